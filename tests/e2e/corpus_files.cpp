@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <ostream>
 #include <set>
 
 namespace fs = std::filesystem;
@@ -13,17 +14,28 @@ std::string lower(std::string s) {
     return s;
 }
 
+// A test name from the file's name: each run of other characters than letters and digits becomes
+// one '_', and a name met before gets a number.
+std::string testNameOf(const fs::path& file, std::set<std::string>& used) {
+    std::string name;
+    for (char c : file.stem().string()) {
+        if (std::isalnum(static_cast<unsigned char>(c)))
+            name += c;
+        else if (!name.empty() && name.back() != '_')
+            name += '_';
+    }
+    if (!name.empty() && name.back() == '_') name.pop_back();
+    if (name.empty()) name = "file";
+    const std::string base = name;
+    for (int n = 2; !used.insert(name).second; ++n) name = base + "_" + std::to_string(n);
+    return name;
+}
+
 std::vector<CorpusFile> named(std::vector<fs::path> paths) {
     std::sort(paths.begin(), paths.end());
     std::vector<CorpusFile> files;
     std::set<std::string> used;
-    for (const fs::path& p : paths) {
-        std::string name = fs::relative(p, SUITE_CORPUS_DIR).string();
-        for (char& c : name)
-            if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-        while (!used.insert(name).second) name += "_";
-        files.push_back({p, name});
-    }
+    for (const fs::path& p : paths) files.push_back({p, testNameOf(p, used)});
     return files;
 }
 
@@ -59,4 +71,8 @@ fs::path withExtension(const fs::path& file, const std::string& extension, const
     const fs::path copy = folder / (file.filename().string() + extension);
     fs::copy_file(file, copy, fs::copy_options::overwrite_existing);
     return copy;
+}
+
+void PrintTo(const CorpusFile& file, std::ostream* os) {
+    *os << file.path.lexically_relative(SUITE_CORPUS_DIR).generic_string();
 }

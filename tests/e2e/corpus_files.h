@@ -2,13 +2,17 @@
 #pragma once
 
 #include <filesystem>
+#include <iosfwd>
 #include <string>
 #include <vector>
 
 struct CorpusFile {
     std::filesystem::path path;
-    std::string testName;  // unique, letters, digits and '_' only
+    std::string testName;  // the file's name without extension, unique, letters, digits and '_' only
 };
+
+// GoogleTest shows a test's parameter as this: the file's path in the corpus.
+void PrintTo(const CorpusFile& file, std::ostream* os);
 
 // LightWave object files: every file of lwo2/ and lwob/ that is not an image, and every .lwo
 // under lws/.

@@ -111,6 +111,8 @@ struct Pinned {
     std::vector<std::pair<std::string, std::string>> files;
 };
 
+void PrintTo(const Pinned& p, std::ostream* os) { *os << p.source << " to " << p.output; }
+
 const Pinned pinnedConversions[] = {
     {"generated:object", "out.lwo",
      {

@@ -12,6 +12,11 @@ struct AxisCase {
     Vec3 expectedScale;     // (1, 2, 3) converted sign-free
 };
 
+void PrintTo(const AxisCase& c, std::ostream* os) {
+    *os << "axes " << c.source[0] << ' ' << c.source[1] << ' ' << c.source[2] << " to " << c.target[0] << ' '
+        << c.target[1] << ' ' << c.target[2];
+}
+
 class ConvertAxesTest : public ::testing::TestWithParam<AxisCase> {};
 
 // Sets every vector the pass converts, and the point's auxVector it must leave, to (1, 2, 3).
@@ -169,6 +174,8 @@ struct FlipCase {
     unsigned flags;
     float u, v;
 };
+
+void PrintTo(const FlipCase& c, std::ostream* os) { *os << "flags 0x" << std::hex << c.flags << std::dec; }
 
 class FlipTest : public ::testing::TestWithParam<FlipCase> {};
 

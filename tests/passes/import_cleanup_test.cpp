@@ -13,6 +13,10 @@ struct DegenerateCase {
     std::vector<int> keptCorners;  // original corner indices that remain; empty = polygon removed
 };
 
+void PrintTo(const DegenerateCase& c, std::ostream* os) {
+    *os << "points " << testing::PrintToString(c.points) << " keep " << testing::PrintToString(c.keptCorners);
+}
+
 class RemoveDegeneratePolygonsTest : public ::testing::TestWithParam<DegenerateCase> {};
 
 TEST_P(RemoveDegeneratePolygonsTest, KeepsTheLastOfEachRunAndDropsSmallPolygons) {
