@@ -15,6 +15,8 @@ const std::vector<Command>& commands() {
          "nodes are selected and the export takes the selection only",
          convertFile},
         {"info", "FILE", "import FILE and print the host scene it makes", showInfo},
+        {"render", "INPUT OUTPUT.png [--size W[xH]] [--view NAME] [--wire]",
+         "import INPUT and draw the host scene it makes as a PNG picture", renderFile},
     };
     return all;
 }
@@ -60,6 +62,8 @@ std::string extensionOf(const std::string& path) {
     return ext.empty() ? ext : ext.substr(1);
 }
 
+}  // namespace
+
 // An importer changes the current directory to the imported file's folder, so every path is
 // made absolute before the first plug-in runs.
 std::string absolutePath(const std::string& path) {
@@ -87,8 +91,6 @@ bool importInto(CommandContext& context, const std::string& path, HostScene& sce
     }
     return true;
 }
-
-}  // namespace
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "plughost/plugin_catalog.h"
+#include "sdk/host_scene.h"
 
 struct CommandContext {
     const PluginCatalog& catalog;
@@ -35,3 +36,12 @@ int listPlugins(CommandContext& context, const std::vector<std::string>& args);
 int convertFile(CommandContext& context, const std::vector<std::string>& args);
 // `info FILE`: imports FILE into an empty host scene and prints the scene.
 int showInfo(CommandContext& context, const std::vector<std::string>& args);
+// `render INPUT OUTPUT.png [--size W[xH]] [--view NAME] [--wire]`: imports INPUT into an empty
+// host scene and draws that scene to a PNG file (plughost/render_command.cpp).
+int renderFile(CommandContext& context, const std::vector<std::string>& args);
+
+// Shared by the commands. An importer changes the current directory to the imported file's
+// folder, so paths are made absolute before the first plug-in runs.
+std::string absolutePath(const std::string& path);
+// Imports `path` into `scene` with the importer for its extension; false after one error line.
+bool importInto(CommandContext& context, const std::string& path, HostScene& scene);
