@@ -199,7 +199,7 @@ struct CorpusCase {
     bool lightWave;
 };
 
-void PrintTo(const CorpusCase& c, std::ostream* out) { *out << c.file.path; }
+void PrintTo(const CorpusCase& c, std::ostream* out) { PrintTo(c.file, out); }
 
 std::vector<CorpusCase> corpusCases() {
     std::vector<CorpusCase> cases;
@@ -233,6 +233,8 @@ TEST_P(RenderCorpus, EveryAcceptedFileIsDrawn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Corpus, RenderCorpus, testing::ValuesIn(corpusCases()),
-                         [](const testing::TestParamInfo<CorpusCase>& info) { return info.param.file.testName; });
+                         [](const testing::TestParamInfo<CorpusCase>& info) {
+                             return (info.param.lightWave ? "lwo_" : "mqo_") + info.param.file.testName;
+                         });
 
 }  // namespace
