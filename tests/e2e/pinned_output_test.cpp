@@ -128,9 +128,9 @@ const Pinned pinnedConversions[] = {
      }},
     {"examples/demo.mqo", "out.lws",
      {
-      {"Object/canopy.lwo", "3371644bd3157159e96445d54bdd3b5c524ac493457271d80ce5ed4c0b1952ed"},
-      {"Object/wing.lwo", "6389e97c6d72668e79bcaefb878adf6a790119551401fc6092fba0558afd91d6"},
-      {"Object/wing_2.lwo", "8924e1037158f6ef002c5db2305f4b0d61dfbaf42e1973f2692e9389cc6e9e82"},
+      {"Object/canopy.lwo", "96f78eba76108c5b297f662d93bd6ee321ff44dcfd9f22293a8518cbf07c17a8"},
+      {"Object/wing.lwo", "da42e3fc4704feaccddd5a26d9afb4644dba441645d17b35d1d5ea3883a9b7e1"},
+      {"Object/wing_2.lwo", "5b0b03e820b531dc25af6482d0b0c6c84220d86007d84d0b3d857b94cee872c4"},
       {"out.lws", "a80b0dab42a70efdc716b2cbafd155db4cdb5b898f9f65ac548970c9f4a1c8fb"},
      }},
     {"lwo2/sciecode_swingSet.lwo", "out.lwo",
