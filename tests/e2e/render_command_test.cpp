@@ -147,6 +147,32 @@ TEST_F(RenderCommand, SizeViewAndWireOptions) {
     EXPECT_GT(edgePixels, 200) << "--wire draws edges over the faces";
 }
 
+TEST_F(RenderCommand, AConvertedDocumentDrawsAsTheDocumentDoes) {
+    // The demo document (textured, mirrored, a child object) against the one LightWave object it
+    // converts to, read back by the other importer, its image beside it.
+    const fs::path examples = fs::path(SUITE_SOURCE_DIR) / "examples";
+    fs::copy_file(examples / "checker.png", folder_ / "checker.png");
+    PlughostRun convert = runPlughost({"convert", (examples / "demo.mqo").string(), "demo.lwo"}, folder_.path());
+    ASSERT_EQ(convert.exitCode, 0) << convert.err;
+    const std::vector<std::string> options = {"--size", "160x120", "--view", "iso", "--wire"};
+    std::vector<std::string> document = {"render", (examples / "demo.mqo").string(), "document.png"};
+    std::vector<std::string> object = {"render", "demo.lwo", "object.png"};
+    document.insert(document.end(), options.begin(), options.end());
+    object.insert(object.end(), options.begin(), options.end());
+    const Image before = render(document), after = render(object);
+    int differing = 0, textured = 0;
+    for (int y = 0; y < 120; ++y)
+        for (int x = 0; x < 160; ++x) {
+            differing += before.pixel(x, y) != after.pixel(x, y) ? 1 : 0;
+            // The checker's teal squares: green and blue alike, well above red (the canopy's
+            // blue is always far above its green).
+            const Rgb p = before.pixel(x, y);
+            textured += p.g > p.r + 40 && p.b < p.g + 40 ? 1 : 0;
+        }
+    EXPECT_EQ(differing, 0);
+    EXPECT_GT(textured, 100) << "the checker image was found and drawn";
+}
+
 TEST_F(RenderCommand, FailuresExitWithOneLineAndWriteNoPicture) {
     const std::string demo = (fs::path(SUITE_SOURCE_DIR) / "examples" / "demo.mqo").string();
     put("points.mqo", mqoHeader + mqoObject("dots", "", "\t\t0 0 0\n\t\t1 1 1\n", 2, "", 0));
