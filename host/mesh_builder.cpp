@@ -16,8 +16,7 @@ void convertToHostConventions(Scene& scene) {
     remapAxes(scene, AxisPosX, AxisNegZ, AxisPosY);
     convertHandedness(scene, 1, 1);
     flipTextureCoordinates(scene, FlipV);
-    expandCornerColors(scene);
-    mergeCornerColors(scene);
+    shareCornerColors(scene);
     // The axis change exchanged y and z, which turned the angles of order XZY into angles of
     // order XYZ; only the label changes.
     for (int i = 0; i < scene.objectCount; ++i) scene.objects[i].rotationOrder = OrderXYZ;

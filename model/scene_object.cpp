@@ -180,9 +180,63 @@ void SceneObject::copyFrom(const SceneObject& other) {
     for (int i = 0; i < keyCount; ++i) keys[i].copyFrom(other.keys[i]);
 }
 
+namespace {
+
+template <class T>
+bool anyDeleted(const T* items, int count) {
+    for (int i = 0; i < count; ++i)
+        if (items[i].flags & Deleted) return true;
+    return false;
+}
+
+// An index into an array of `count` entries none of which is removed: kept when it names an
+// entry, -1 otherwise.
+int keptIndex(int index, int count) { return index >= 0 && index < count ? index : -1; }
+
+template <class T>
+void numberInPlace(T* items, int count) {
+    for (int i = 0; i < count; ++i) items[i].remap = i;
+}
+
+}  // namespace
+
 bool SceneObject::compact() {
     using record_storage::assignRemaps;
     using record_storage::remapped;
+    const bool removes = anyDeleted(points, pointCount) || anyDeleted(edges, edgeCount) ||
+                         anyDeleted(normals, normalCount) || anyDeleted(colors, colorCount) ||
+                         anyDeleted(uvs, uvCount) || anyDeleted(polygons, polygonCount);
+    if (!removes) {
+        // Nothing moves: every entry keeps its index (polygons keep their remap, as below), only
+        // references to entries that do not exist become -1. The general path's result without
+        // its lookups.
+        numberInPlace(points, pointCount);
+        numberInPlace(edges, edgeCount);
+        numberInPlace(normals, normalCount);
+        numberInPlace(colors, colorCount);
+        numberInPlace(uvs, uvCount);
+        for (int i = 0; i < edgeCount; ++i) {
+            edges[i].pointA = keptIndex(edges[i].pointA, pointCount);
+            edges[i].pointB = keptIndex(edges[i].pointB, pointCount);
+        }
+        for (int i = 0; i < polygonCount; ++i) {
+            MeshPolygon& p = polygons[i];
+            for (int c = 0; c < p.cornerCount; ++c) {
+                p.cornerPoints[c] = keptIndex(p.cornerPoints[c], pointCount);
+                p.cornerEdges[c] = keptIndex(p.cornerEdges[c], edgeCount);
+                p.cornerNormals[c] = keptIndex(p.cornerNormals[c], normalCount);
+                p.cornerColors[c] = keptIndex(p.cornerColors[c], colorCount);
+                p.cornerUvs[c] = keptIndex(p.cornerUvs[c], uvCount);
+            }
+        }
+        record_storage::resize(points, pointCount, pointCapacity, pointCount, pointMoves);
+        record_storage::resize(edges, edgeCount, edgeCapacity, edgeCount, copyMoves<MeshEdge>);
+        record_storage::resize(normals, normalCount, normalCapacity, normalCount, copyMoves<NormalEntry>);
+        record_storage::resize(colors, colorCount, colorCapacity, colorCount, copyMoves<ColorEntry>);
+        record_storage::resize(uvs, uvCount, uvCapacity, uvCount, copyMoves<UvEntry>);
+        record_storage::resize(polygons, polygonCount, polygonCapacity, polygonCount, polygonMoves);
+        return true;
+    }
     assignRemaps(points, pointCount, Deleted);
     assignRemaps(edges, edgeCount, Deleted);
     assignRemaps(normals, normalCount, Deleted);

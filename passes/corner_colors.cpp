@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -90,26 +91,106 @@ void shareEqualColorsPerPoint(SceneObject& object) {
     }
 }
 
+// One colour entry per corner, holding the corner's colour value.
+void expandObjectColors(SceneObject& object) {
+    markAllColorsDeleted(object);
+    object.compact();
+    long long corners = 0;
+    for (int j = 0; j < object.polygonCount; ++j) corners += object.polygons[j].cornerCount;
+    object.resizeColors(static_cast<int>(corners));
+    for (int j = 0; j < object.polygonCount; ++j) {
+        MeshPolygon& polygon = object.polygons[j];
+        for (int c = 0; c < polygon.cornerCount; ++c) {
+            int entry = object.addColor();
+            object.colors[entry].color = polygon.cornerColorValues[c];
+            polygon.cornerColors[c] = entry;
+        }
+    }
+    object.compact();
+}
+
+// (point, colour key) of a corner whose colour differs from the first one seen on its point.
+struct PointColor {
+    int point;
+    uint32_t key[4];
+    bool operator==(const PointColor& o) const { return point == o.point && std::equal(key, key + 4, o.key); }
+};
+
+struct PointColorHash {
+    size_t operator()(const PointColor& k) const {
+        uint64_t h = uint32_t(k.point);
+        for (uint32_t part : k.key) h = (h ^ part) * 0x100000001B3ull;
+        return size_t(h ^ (h >> 29));
+    }
+};
+
+// Gives every corner its merged colour entry directly, entries numbered by the first corner that
+// names them. Most points carry one colour, so the first entry of each point is kept in an array
+// and only further colours on a point go through a hash table.
+void shareColorsByFirstUse(SceneObject& object) {
+    long long corners = 0;
+    for (int j = 0; j < object.polygonCount; ++j) corners += object.polygons[j].cornerCount;
+    std::vector<int> firstOnPoint(size_t(object.pointCount), -1);
+    std::unordered_map<PointColor, int, PointColorHash> others;
+    std::vector<Color4> values;
+    values.reserve(size_t(std::min<long long>(corners, object.pointCount)));
+    for (int j = 0; j < object.polygonCount; ++j) {
+        MeshPolygon& polygon = object.polygons[j];
+        for (int c = 0; c < polygon.cornerCount; ++c) {
+            const Color4& value = polygon.cornerColorValues[c];
+            const int point = polygon.cornerPoints[c];
+            PointColor k;
+            if (point < 0 || point >= object.pointCount || !colorKey(value, k.key)) {
+                polygon.cornerColors[c] = int(values.size());  // shared with nothing
+                values.push_back(value);
+                continue;
+            }
+            int& first = firstOnPoint[size_t(point)];
+            if (first < 0) {
+                first = int(values.size());
+                values.push_back(value);
+            } else {
+                uint32_t firstKey[4];
+                colorKey(values[size_t(first)], firstKey);
+                if (!std::equal(k.key, k.key + 4, firstKey)) {
+                    k.point = point;
+                    const auto found = others.emplace(k, int(values.size()));
+                    if (found.second) values.push_back(value);
+                    polygon.cornerColors[c] = found.first->second;
+                    continue;
+                }
+            }
+            polygon.cornerColors[c] = first;
+        }
+    }
+    object.resizeColors(int(values.size()));
+    for (const Color4& value : values) {
+        const int entry = object.addColor();
+        object.colors[entry].color = value;
+        object.colors[entry].remap = entry;
+    }
+}
+
 }  // namespace
 
-bool expandCornerColors(Scene& scene) {
+bool shareCornerColors(Scene& scene) {
     for (int i = 0; i < scene.objectCount; ++i) {
         SceneObject& object = scene.objects[i];
+        if (object.pointCount == 0) {
+            expandObjectColors(object);
+            continue;
+        }
+        // Removes every colour entry (and whatever else is marked removed) and drops references
+        // to entries that do not exist, as the expansion does before it adds the entries.
         markAllColorsDeleted(object);
         object.compact();
-        long long corners = 0;
-        for (int j = 0; j < object.polygonCount; ++j) corners += object.polygons[j].cornerCount;
-        object.resizeColors(static_cast<int>(corners));
-        for (int j = 0; j < object.polygonCount; ++j) {
-            MeshPolygon& polygon = object.polygons[j];
-            for (int c = 0; c < polygon.cornerCount; ++c) {
-                int entry = object.addColor();
-                object.colors[entry].color = polygon.cornerColorValues[c];
-                polygon.cornerColors[c] = entry;
-            }
-        }
-        object.compact();
+        shareColorsByFirstUse(object);
     }
+    return true;
+}
+
+bool expandCornerColors(Scene& scene) {
+    for (int i = 0; i < scene.objectCount; ++i) expandObjectColors(scene.objects[i]);
     return true;
 }
 

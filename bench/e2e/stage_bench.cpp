@@ -20,6 +20,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/scale/grid_scene.h"
 #include "host/capture.h"
 #include "host/mesh_builder.h"
 #include "lightwave/lwo2_writer.h"
@@ -30,35 +31,6 @@
 #include "sdk/object.h"
 
 namespace {
-
-// A grid of side x side quads on one surface with an image, a texture coordinate on every point.
-void makeGrid(Scene& scene, int side) {
-    const int o = scene.addObject("Grid");
-    SceneObject& grid = scene.objects[o];
-    const int row = side + 1;
-    grid.resizePoints(row * row);
-    grid.resizeUvs(row * row);
-    for (int y = 0; y < row; ++y)
-        for (int x = 0; x < row; ++x) {
-            const int p = grid.addPoint();
-            grid.points[p].position.set(float(x), float(y), float((x * 7 + y * 3) % 5) * 0.1f);
-            const int uv = grid.addUv();
-            grid.uvs[uv].set(float(x) / float(side), float(y) / float(side));
-        }
-    grid.resizePolygons(side * side);
-    for (int y = 0; y < side; ++y)
-        for (int x = 0; x < side; ++x) {
-            const int corners[4] = {y * row + x, y * row + x + 1, (y + 1) * row + x + 1, (y + 1) * row + x};
-            const int f = grid.addPolygon(4);
-            for (int c = 0; c < 4; ++c) {
-                grid.polygons[f].cornerPoints[c] = corners[c];
-                grid.polygons[f].cornerUvs[c] = corners[c];
-            }
-            grid.polygons[f].material = 0;
-        }
-    const int m = scene.addMaterial("Grid");
-    scene.materials[m].textureSlots[0] = scene.addTexture("grid.png");
-}
 
 // The capture's object before the merge, filled from the host mesh as the capture does.
 void fillBeforeMerge(SceneObject& object, Mesh& mesh) {

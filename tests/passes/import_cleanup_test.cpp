@@ -2,7 +2,9 @@
 #include "passes/import_cleanup.h"
 
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <random>
 
 #include "mesh_fixture.h"
 
@@ -178,6 +180,65 @@ TEST(MergeCornerColorsTest, ObjectWithoutPointsIsLeftAlone) {
     object.colors[entry].color.set(1, 0, 0, 1);
     mergeCornerColors(scene);
     EXPECT_EQ(object.colorCount, 1);
+}
+
+// shareCornerColors must give exactly what expandCornerColors followed by mergeCornerColors gives:
+// the same entries in the same order, the same entry on every corner, the same other records.
+// Scenes of random polygons over few points, few colours (so that points carry several), -0, NaN,
+// corners on missing points, removed points and old colour entries.
+void makeColourSoup(Scene& scene, unsigned seed) {
+    std::mt19937 random(seed);
+    auto pick = [&](int n) { return int(random() % unsigned(n)); };
+    const float palette[] = {0.0f, -0.0f, 0.5f, 1.0f, std::numeric_limits<float>::quiet_NaN()};
+    for (int o = 0; o < 3; ++o) {
+        SceneObject& object = newObject(scene, "soup");
+        const int points = o == 2 ? 0 : 3 + pick(6);  // the last object has no points
+        addPoints(object, points);
+        if (points > 0 && pick(2)) object.points[pick(points)].flags |= Deleted;
+        for (int k = pick(3); k > 0; --k) {
+            const int entry = object.addColor();
+            object.colors[entry].color.set(9, 9, 9, 9);
+        }
+        for (int f = 10 + pick(20); f > 0; --f) {
+            const int polygon = object.addPolygon(3 + pick(3));
+            MeshPolygon& p = object.polygons[polygon];
+            for (int c = 0; c < p.cornerCount; ++c) {
+                p.cornerPoints[c] = pick(10) == 0 ? 50 : (points ? pick(points) : -1);
+                if (pick(3) != 0) p.cornerColorValues[c].set(palette[pick(4)], 1, palette[pick(5)], 1);
+            }
+        }
+    }
+}
+
+bool sameBits(const Color4& a, const Color4& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+TEST(ShareCornerColorsTest, SameResultAsExpandThenMerge) {
+    for (unsigned seed = 1; seed <= 200; ++seed) {
+        Scene expected, actual;
+        makeColourSoup(expected, seed);
+        makeColourSoup(actual, seed);
+        expandCornerColors(expected);
+        mergeCornerColors(expected);
+        ASSERT_TRUE(shareCornerColors(actual));
+        for (int o = 0; o < expected.objectCount; ++o) {
+            const SceneObject& e = expected.objects[o];
+            const SceneObject& a = actual.objects[o];
+            ASSERT_EQ(a.pointCount, e.pointCount) << "seed " << seed;
+            ASSERT_EQ(a.polygonCount, e.polygonCount) << "seed " << seed;
+            ASSERT_EQ(a.colorCount, e.colorCount) << "seed " << seed << " object " << o;
+            EXPECT_EQ(a.colorCapacity, e.colorCapacity) << "seed " << seed;
+            for (int c = 0; c < e.colorCount; ++c) {
+                EXPECT_TRUE(sameBits(a.colors[c].color, e.colors[c].color)) << "seed " << seed << " entry " << c;
+                EXPECT_EQ(a.colors[c].remap, e.colors[c].remap);
+                EXPECT_EQ(a.colors[c].flags, e.colors[c].flags);
+            }
+            for (int f = 0; f < e.polygonCount; ++f)
+                for (int c = 0; c < e.polygons[f].cornerCount; ++c) {
+                    EXPECT_EQ(a.polygons[f].cornerPoints[c], e.polygons[f].cornerPoints[c]) << "seed " << seed;
+                    EXPECT_EQ(a.polygons[f].cornerColors[c], e.polygons[f].cornerColors[c]) << "seed " << seed;
+                }
+        }
+    }
 }
 
 }  // namespace

@@ -1,0 +1,12 @@
+// The large test model of the benchmarks: a grid of side x side quads on one flat textured surface,
+// with a texture coordinate on every point.
+#pragma once
+
+#include <string>
+
+#include "model/scene.h"
+
+void makeGrid(Scene& scene, int side);
+
+// The same grid as a Metasequoia document (CR LF line ends, texture coordinates per face corner).
+bool writeGridDocument(const std::string& path, int side);
