@@ -1,4 +1,6 @@
 // "TAGS", "LAYR", "PNTS", "POLS" and "PTAG": names, layers, points and polygons of an LWO2 file.
+#include <algorithm>
+
 #include "lightwave/bulk_reader.h"
 #include "lightwave/lwo2_reading.h"
 
@@ -15,6 +17,34 @@ SceneObject* Lwo2Reading::currentObject(bool create) {
     }
     if (scene.currentObject > scene.objectCount) return nullptr;
     return &scene.objects[scene.currentObject - 1];
+}
+
+bool PolygonNumbering::add(int corners) {
+    const long long record = records_++;
+    if (corners > 0) return true;
+    if (!emptyRuns_.empty() && emptyRuns_.back().first + emptyRuns_.back().length == record) {
+        ++emptyRuns_.back().length;
+    } else {
+        const long long before = emptyRuns_.empty() ? 0 : emptyRuns_.back().emptiesBefore + emptyRuns_.back().length;
+        emptyRuns_.push_back({record, 1, before});
+    }
+    return false;
+}
+
+long long PolygonNumbering::polygonOf(long long record) const {
+    if (record < 0 || record >= records_) return -1;
+    const auto after = std::upper_bound(emptyRuns_.begin(), emptyRuns_.end(), record,
+                                        [](long long r, const EmptyRun& run) { return r < run.first; });
+    if (after == emptyRuns_.begin()) return record;
+    const EmptyRun& run = *(after - 1);
+    if (record < run.first + run.length) return -1;
+    return record - run.emptiesBefore - run.length;
+}
+
+PolygonNumbering& Lwo2Reading::numberingOf(const SceneObject& object) {
+    const std::size_t index = std::size_t(&object - scene.objects);
+    if (polygonNumbering.size() <= index) polygonNumbering.resize(index + 1);
+    return polygonNumbering[index];
 }
 
 long long readTags(Lwo2Reading& reading, ByteReader& in, std::uint32_t length) {
@@ -90,19 +120,22 @@ long long readPolygons(Lwo2Reading& reading, ByteReader& in, std::uint32_t lengt
     // The polygon type is not examined: faces, patches and every other kind are read as polygons.
     BulkReader bulk(in);
     const std::size_t contentSize = length - 4;
-    long long polygons = 0;
+    long long records = 0, kept = 0;
     int cornerCount;
     while (bulk.consumed() < contentSize) {
         if (!readPolygonRecord(bulk, cornerCount, nullptr)) return ChunkRanShort;
-        ++polygons;
+        ++records;
+        if (cornerCount > 0) ++kept;
     }
-    object->remap = object->polygonCount;  // the polygon base that "PTAG" addresses from
-    if (!growPolygons(*object, polygons)) return ChunkRanShort;
+    PolygonNumbering& numbering = reading.numberingOf(*object);
+    numbering.startChunk();  // the record base that "PTAG" addresses from
+    if (!growPolygons(*object, kept)) return ChunkRanShort;
     bulk.rewind();
-    for (long long i = 0; i < polygons; ++i) {
+    for (long long i = 0; i < records; ++i) {
         unsigned word = 0;
         bulk.u2(word);
         const int n = int(word & 0x3FF);
+        if (!numbering.add(n)) continue;
         const int index = object->addPolygon(n);
         int* corners = object->polygons[index].cornerPoints;
         for (int k = 0; k < n; ++k) bulk.vx(corners[k]);
@@ -118,15 +151,15 @@ long long readPolygonTags(Lwo2Reading& reading, ByteReader& in, std::uint32_t le
     SceneObject* object = reading.currentObject(true);
     if (!object) return ChunkRanShort;
     const Scene& scene = reading.scene;
-    const long long base = object->remap < 0 ? 0 : object->remap;
+    const PolygonNumbering& numbering = reading.numberingOf(*object);
     BulkReader bulk(in);
     const std::size_t contentSize = length - 4;
     while (bulk.consumed() < contentSize) {
         int polygon;
         unsigned tag;
         if (!bulk.vx(polygon) || !bulk.u2(tag)) return ChunkRanShort;
-        const long long index = base + polygon;
-        if (index >= object->polygonCount) continue;  // names no polygon: skipped
+        const long long index = numbering.polygonOf(numbering.chunkBase() + polygon);
+        if (index < 0 || index >= object->polygonCount) continue;  // names no kept polygon: skipped
         // Tags and materials were made in the same order: tag t is material t.
         object->polygons[index].material = int(tag) < scene.materialCount ? int(tag) : -1;
     }

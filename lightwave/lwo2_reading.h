@@ -63,6 +63,28 @@ private:
     unsigned currentStamp_ = 0;
 };
 
+// How the polygon records of one layer's "POLS" chunks are numbered in the object. Empty
+// records (no corners) are not kept: they would be removed as degenerate anyway, and a file of
+// nothing but empty records must not cost a polygon each. "PTAG" and "VMAD" still address
+// polygons by record number, which this translates.
+class PolygonNumbering {
+public:
+    // A record of `corners` corners follows; false for an empty one, which is not kept.
+    bool add(int corners);
+    // Record number of the first record of the latest "POLS" chunk ("PTAG" counts from there).
+    long long chunkBase() const { return chunkBase_; }
+    void startChunk() { chunkBase_ = records_; }
+    // Polygon index of record `record`; -1 when there is no such record or it was empty.
+    long long polygonOf(long long record) const;
+
+private:
+    struct EmptyRun {
+        long long first, length, emptiesBefore;
+    };
+    long long records_ = 0, chunkBase_ = 0;
+    std::vector<EmptyRun> emptyRuns_;  // ascending, one per run of consecutive empty records
+};
+
 struct Lwo2Reading {
     explicit Lwo2Reading(Scene& s) : scene(s), names(s) {}
 
@@ -74,6 +96,9 @@ struct Lwo2Reading {
     std::unordered_map<std::uint32_t, std::vector<int>> materialsByClip;
     MapSelection uvMaps, colorMaps;
     PointCorners pointCorners;
+    std::vector<PolygonNumbering> polygonNumbering;  // by object index
+
+    PolygonNumbering& numberingOf(const SceneObject& object);
 
     // The object geometry and vertex maps go to; creates the implicit first object for geometry
     // before any layer when `create` is true. Null when there is none.

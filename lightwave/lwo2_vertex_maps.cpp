@@ -158,9 +158,10 @@ long long readDiscontinuousMap(Lwo2Reading& reading, ByteReader& in, std::uint32
         float values[4] = {0.0f, 0.0f, 0.0f, 1.0f};
         if (!bulk.vx(point) || !bulk.vx(polygonIndex) || !bulk.floats(header.dimension, values, 4))
             return ChunkRanShort;
-        // The polygon index counts over the object's whole polygon list.
-        if (polygonIndex >= object->polygonCount) continue;
-        MeshPolygon& polygon = object->polygons[polygonIndex];
+        // The polygon index counts over the records of the object's whole polygon list.
+        const long long kept = reading.numberingOf(*object).polygonOf(polygonIndex);
+        if (kept < 0 || kept >= object->polygonCount) continue;
+        MeshPolygon& polygon = object->polygons[kept];
         if (!selection.selects(group, polygon.material)) continue;
         if (uv) {
             const float v = header.dimension >= 2 ? 1.0f - values[1] : 0.0f;

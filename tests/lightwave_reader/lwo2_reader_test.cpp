@@ -86,6 +86,39 @@ TEST(Lwo2Reader, EveryLayerIsAnObjectAndTagsAddressItsOwnPolygons) {
     EXPECT_EQ(cornerPoints(scene.objects[1].polygons[0]), (std::vector<int>{2, 1, 0}));
 }
 
+// Empty polygon records take no polygon, yet "PTAG" (from its chunk's first record) and "VMAD"
+// (over the layer's records) still reach the polygons they number.
+TEST(Lwo2Reader, EmptyPolygonRecordsKeepTheRecordNumbersOfTheOthers) {
+    Content first, second, firstTags, secondTags, vmad;
+    first.id4("FACE").u2(0).u2(3).vx(0).vx(1).vx(2).u2(0).u2(0).u2(4).vx(4).vx(5).vx(6).vx(7);  // records 0-4
+    second.id4("FACE").u2(0).u2(3).vx(1).vx(3).vx(5);                                        // records 5-6
+    firstTags.id4("SURF").vx(0).u2(1).vx(1).u2(1).vx(2).u2(1).vx(4).u2(0);
+    secondTags.id4("SURF").vx(1).u2(1).vx(0).u2(0);
+    vmad.id4("TXUV").u2(2).s0("uv");
+    vmad.vx(5).vx(6).f4(0.25f).f4(0.75f).vx(4).vx(4).f4(0.5f).f4(0.5f).vx(0).vx(0).f4(1).f4(1).vx(0).vx(3).f4(1).f4(1);
+    Scene scene;
+    ASSERT_TRUE(read(objectFile("LWO2", {chunk("TAGS", Content().s0("zero").s0("one")),
+                                         chunk("LAYR", Content().u2(0).u2(0).vec(0, 0, 0).s0("L")),
+                                         chunk("PNTS", cubePoints()), chunk("POLS", first), chunk("PTAG", firstTags),
+                                         chunk("POLS", second), chunk("PTAG", secondTags), chunk("VMAD", vmad)}),
+                     scene));
+    const SceneObject& o = scene.objects[0];
+    ASSERT_EQ(o.polygonCount, 3);
+    EXPECT_EQ(cornerPoints(o.polygons[0]), (std::vector<int>{2, 1, 0}));
+    EXPECT_EQ(cornerPoints(o.polygons[1]), (std::vector<int>{7, 6, 5, 4}));
+    EXPECT_EQ(cornerPoints(o.polygons[2]), (std::vector<int>{5, 3, 1}));
+    EXPECT_EQ(o.polygons[0].material, 1);
+    EXPECT_EQ(o.polygons[1].material, 0);
+    EXPECT_EQ(o.polygons[2].material, 1);
+    ASSERT_EQ(o.uvCount, 2);
+    const int onFifth = o.polygons[2].cornerUvs[0], onFourth = o.polygons[1].cornerUvs[3];
+    ASSERT_GE(onFifth, 0);
+    ASSERT_GE(onFourth, 0);
+    EXPECT_FLOAT_EQ(o.uvs[onFifth].u, 0.25f);
+    EXPECT_FLOAT_EQ(o.uvs[onFourth].u, 0.5f);
+    EXPECT_EQ(o.polygons[0].cornerUvs[2], -1);  // the records on point 0 named empty records
+}
+
 TEST(Lwo2Reader, PolygonFlagsPartTagsAndEveryTagAMaterial) {
     Content pols, part;
     pols.id4("PTCH").u2(0x8004).vx(0).vx(1).vx(2).vx(3);  // flag bits above the corner count
