@@ -4,5 +4,5 @@
 #include "plugins/shell/drivers.h"
 
 int exportLightWaveObject(const char* name, ExpInterface*, Interface* i, BOOL, DWORD options) {
-    return runExport(writeLwo2File, name, i, options);
+    return runExport(writeLwo2FileConsuming, name, i, options);
 }

@@ -16,7 +16,10 @@ using SceneReader = bool (*)(const char* path, Scene& scene);
 
 // Captures the host's scene (only the selection when the options ask for it), writes it with
 // `writer` and has the host redraw. 1 on success; 0, with no redraw, when the writer fails.
-inline int runExport(SceneWriter writer, const char* name, Interface* host, DWORD options) {
+// The writer may also take the captured scene as its own to convert in place (it is discarded
+// afterwards), which spares a copy of the whole scene.
+template <class Writer>
+int runExport(Writer writer, const char* name, Interface* host, DWORD options) {
     if (!name || !host) return 0;
     Scene scene;
     scene.time = host->GetTime();
