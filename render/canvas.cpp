@@ -14,12 +14,13 @@ float edge(const ScreenVertex& a, const ScreenVertex& b, float px, float py) {
 bool finite(const ScreenVertex& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.depth); }
 
 // The first and last pixel index whose centre can lie in [low, high], clamped to [0, count - 1];
-// first > last when none. Clamping happens in floating point so that far-off values convert safely.
+// first > last when none. Clamping happens in floating point, on both sides, so that far-off
+// values convert to int safely.
 void pixelRange(float low, float high, int count, int& first, int& last) {
-    const float lo = std::max(std::ceil(low - 0.5f), 0.0f);
-    const float hi = std::min(std::floor(high - 0.5f), float(count - 1));
+    const float lo = std::min(std::max(std::ceil(low - 0.5f), 0.0f), float(count));
+    const float hi = std::max(std::min(std::floor(high - 0.5f), float(count - 1)), -1.0f);
     first = int(lo);
-    last = hi < lo ? first - 1 : int(hi);
+    last = int(hi);
 }
 
 std::uint8_t lit(std::uint8_t channel, float light) {

@@ -64,6 +64,8 @@ TEST(CanvasTriangle, LightScalesTheColourAndOffPictureOrDegenerateTrianglesAreSa
     EXPECT_EQ(canvas.image().pixel(0, 0), (Rgb{100, 50, 5}));
     // Far outside the picture, without area, not finite: nothing more is drawn.
     canvas.fillTriangle(at(-1e30f, -1e30f), at(1e30f, -1e30f), at(0, -1e29f), flat(kRed));
+    canvas.fillTriangle(at(1e20f, 1), at(2e20f, 1), at(1e20f, 3), flat(kRed));
+    canvas.fillTriangle(at(1, -2e20f), at(3, -2e20f), at(1, -1e20f), flat(kRed));
     canvas.fillTriangle(at(0, 0), at(2, 2), at(4, 4), flat(kRed));
     canvas.fillTriangle(at(0, 0), at(NAN, 4), at(4, 4), flat(kRed));
     EXPECT_EQ(countOf(canvas.image(), kRed), 0);
