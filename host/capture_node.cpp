@@ -73,6 +73,35 @@ void copyVertexColors(SceneObject& object, const Mesh& mesh) {
 // `index` when it names one of `count` entries (a vertex, texture vertex or colour), else -1.
 int checkedIndex(DWORD index, int count) { return index < DWORD(count) ? int(index) : -1; }
 
+// Names the edge of every triangle side from the faces the adjacency list puts beside each edge:
+// face f[0] runs along it from v[0] to v[1], f[1] back. Two faces listed twice over the same
+// vertices thus keep their own edges. A side no edge claims this way is looked up by its two
+// vertices.
+void linkCornerEdges(SceneObject& object, const Mesh& mesh, const AdjEdgeList& adjacency) {
+    for (int e = 0; e < adjacency.Count(); ++e) {
+        const MEdge& edge = adjacency.edges[std::size_t(e)];
+        for (int side = 0; side < 2; ++side) {
+            const DWORD m = edge.f[side];
+            if (m >= DWORD(object.polygonCount)) continue;
+            const DWORD from = edge.v[side], to = edge.v[1 - side];
+            const Face& face = mesh.faces[std::size_t(m)];
+            MeshPolygon& polygon = object.polygons[m];
+            for (int c = 0; c < 3; ++c)
+                if (polygon.cornerEdges[c] == -1 && face.v[c] == from && face.v[(c + 1) % 3] == to) {
+                    polygon.cornerEdges[c] = e;
+                    break;
+                }
+        }
+    }
+    for (int m = 0; m < object.polygonCount; ++m) {
+        const Face& face = mesh.faces[std::size_t(m)];
+        MeshPolygon& polygon = object.polygons[m];
+        for (int c = 0; c < 3; ++c)
+            if (polygon.cornerEdges[c] == -1)
+                polygon.cornerEdges[c] = adjacency.FindEdge(face.v[c], face.v[(c + 1) % 3]);
+    }
+}
+
 // One triangle per face. A triangle with a side that has no adjacency edge (a side naming a
 // missing vertex, or a vertex joined to itself) is marked for removal.
 void copyTriangles(SceneObject& object, const Mesh& mesh, const AdjEdgeList& adjacency,
@@ -87,16 +116,20 @@ void copyTriangles(SceneObject& object, const Mesh& mesh, const AdjEdgeList& adj
         polygon.material = materials.forFace(mesh, m);
         for (int c = 0; c < 3; ++c) {
             polygon.cornerPoints[c] = checkedIndex(face.v[c], mesh.getNumVerts());
-            polygon.cornerEdges[c] = adjacency.FindEdge(face.v[c], face.v[(c + 1) % 3]);
-            if (polygon.cornerEdges[c] == -1) {
-                polygon.flags |= Deleted;
-                polygon.remap = -1;
-            }
             if (hasUvFaces && m < mesh.getNumTVFaces())
                 polygon.cornerUvs[c] = checkedIndex(mesh.tvFace[std::size_t(m)].t[c], uvCount);
             if (hasColorFaces && m < mesh.getNumVCFaces())
                 polygon.cornerColors[c] = checkedIndex(mesh.vcFace[std::size_t(m)].t[c], colorCount);
         }
+    }
+    linkCornerEdges(object, mesh, adjacency);
+    for (int m = 0; m < object.polygonCount; ++m) {
+        MeshPolygon& polygon = object.polygons[m];
+        for (int c = 0; c < 3; ++c)
+            if (polygon.cornerEdges[c] == -1) {
+                polygon.flags |= Deleted;
+                polygon.remap = -1;
+            }
     }
 }
 

@@ -2,6 +2,9 @@
 
 #include <climits>
 #include <cstddef>
+#include <vector>
+
+#include "host/polygon_triangles.h"
 
 namespace {
 
@@ -25,16 +28,13 @@ public:
     TriangleWriter(const SceneObject& object, int materialCount, Mesh& mesh)
         : object_(object), materialCount_(materialCount), mesh_(mesh) {}
 
-    // Fan from corner 0: the outline sides are visible, the diagonals from corner 0 hidden.
+    // Triangles that stay inside the polygon's outline: its sides visible, the diagonals hidden.
     void writePolygon(const MeshPolygon& polygon) {
-        const int n = polygon.cornerCount;
-        if (n == 3) {
-            write(polygon, 0, 1, 2, 1, 1, 1);
-            return;
-        }
-        write(polygon, 0, 1, 2, 1, 1, 0);
-        for (int k = 1; k <= n - 4; ++k) write(polygon, 0, k + 1, k + 2, 0, 1, 0);
-        write(polygon, 0, n - 2, n - 1, 0, 1, 1);
+        positions_.resize(std::size_t(polygon.cornerCount));
+        for (int c = 0; c < polygon.cornerCount; ++c)
+            positions_[std::size_t(c)] = object_.points[polygon.cornerPoints[c]].position;
+        for (const CornerTriangle& t : triangulator_.split(positions_))
+            write(polygon, t.corners[0], t.corners[1], t.corners[2], t.outline[0], t.outline[1], t.outline[2]);
     }
 
 private:
@@ -61,6 +61,8 @@ private:
     int materialCount_;
     Mesh& mesh_;
     int next_ = 0;
+    PolygonTriangulator triangulator_;
+    std::vector<Vec3> positions_;
 };
 
 }  // namespace

@@ -17,11 +17,23 @@ OutlineWalk::OutlineWalk(const SceneObject& object)
         }
     }
     // An edge named twice by one polygon cannot be crossed: the crossing would land on the same
-    // polygon and the walk would circle one side forever.
+    // polygon and the walk would circle one side forever. Two sides running the same way along an
+    // edge lie on one side of it (faces of opposite windings, or one face over another): they do
+    // not continue each other's outline either.
     for (int e = 0; e < object.edgeCount; ++e) {
         const Uses& u = uses_[e];
-        merge_[e] = (object.edges[e].flags & Hidden) && u.count == 2 && u.first.polygon != u.second.polygon;
+        merge_[e] = (object.edges[e].flags & Hidden) && u.count == 2 && u.first.polygon != u.second.polygon &&
+                    runOpposite(u.first, u.second);
     }
+}
+
+int OutlineWalk::pointAt(CornerRef c, int offset) const {
+    const MeshPolygon& polygon = object_.polygons[c.polygon];
+    return polygon.cornerPoints[(c.corner + offset) % polygon.cornerCount];
+}
+
+bool OutlineWalk::runOpposite(CornerRef a, CornerRef b) const {
+    return pointAt(a, 0) == pointAt(b, 1) && pointAt(a, 1) == pointAt(b, 0);
 }
 
 int OutlineWalk::edgeOf(CornerRef c) const {

@@ -38,6 +38,11 @@ public:
     CornerRef step(CornerRef from, bool& outline) const;
 
 private:
+    // The point of the corner `offset` steps after `c`.
+    int pointAt(CornerRef c, int offset) const;
+    // Whether the sides of two corners run along their edge in opposite directions.
+    bool runOpposite(CornerRef a, CornerRef b) const;
+
     struct Uses {
         int count = 0;
         CornerRef first{-1, -1};

@@ -1,14 +1,10 @@
 #include "sdk/adj_edge_list.h"
 
 #include <algorithm>
-#include <utility>
 
 namespace {
 
-std::uint64_t edgeKey(DWORD a, DWORD b) {
-    if (a > b) std::swap(a, b);
-    return (std::uint64_t(a) << 32) | b;
-}
+std::uint64_t directedKey(DWORD from, DWORD to) { return (std::uint64_t(from) << 32) | to; }
 
 }  // namespace
 
@@ -28,30 +24,49 @@ int MEdge::Visible(const Face* faces) const {
 }
 
 AdjEdgeList::AdjEdgeList(const Mesh& mesh) : nverts(mesh.getNumVerts()) {
-    index_.reserve(mesh.faces.size() * 2);
+    directions_.reserve(mesh.faces.size() * 2);
     for (size_t fi = 0; fi < mesh.faces.size(); ++fi) {
         const Face& face = mesh.faces[fi];
         if (std::any_of(face.v, face.v + 3, [&](DWORD v) { return v >= DWORD(nverts); })) continue;
         for (int side = 0; side < 3; ++side) {
-            DWORD a = face.v[side], b = face.v[(side + 1) % 3];
-            if (a == b) continue;
-            auto [it, added] = index_.emplace(edgeKey(a, b), int(edges.size()));
-            if (added) {
-                MEdge e;
-                e.v[0] = a;
-                e.v[1] = b;
-                e.f[0] = DWORD(fi);
-                edges.push_back(e);
-            } else {
-                MEdge& e = edges[size_t(it->second)];
-                if (e.f[1] == UNDEFINED && e.f[0] != DWORD(fi)) e.f[1] = DWORD(fi);
-            }
+            const DWORD a = face.v[side], b = face.v[(side + 1) % 3];
+            if (a != b) addSide(DWORD(fi), a, b);
         }
     }
 }
 
+void AdjEdgeList::addSide(DWORD face, DWORD a, DWORD b) {
+    auto back = directions_.find(directedKey(b, a));
+    if (back != directions_.end() && back->second.waiting != -1) {
+        Direction& d = back->second;
+        MEdge& e = edges[size_t(d.waiting)];
+        if (e.f[0] != face) {
+            e.f[1] = face;
+            d.waiting = nextWaiting_[size_t(d.waiting)];
+            if (d.waiting == -1) d.lastWaiting = -1;
+            return;
+        }
+    }
+    const int index = int(edges.size());
+    MEdge e;
+    e.v[0] = a;
+    e.v[1] = b;
+    e.f[0] = face;
+    edges.push_back(e);
+    nextWaiting_.push_back(-1);
+    Direction& d = directions_[directedKey(a, b)];
+    if (d.first == -1) d.first = index;
+    if (d.lastWaiting == -1) d.waiting = index;
+    else nextWaiting_[size_t(d.lastWaiting)] = index;
+    d.lastWaiting = index;
+}
+
 int AdjEdgeList::FindEdge(DWORD v0, DWORD v1) const {
     if (v0 == v1) return -1;
-    auto it = index_.find(edgeKey(v0, v1));
-    return it == index_.end() ? -1 : it->second;
+    int found = -1;
+    for (std::uint64_t key : {directedKey(v0, v1), directedKey(v1, v0)}) {
+        auto it = directions_.find(key);
+        if (it != directions_.end() && (found == -1 || it->second.first < found)) found = it->second.first;
+    }
+    return found;
 }

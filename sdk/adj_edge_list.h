@@ -29,16 +29,29 @@ public:
     std::vector<MEdge> edges;
     int nverts = 0;
 
-    // Every distinct vertex pair joined by a face side becomes one edge, in order of first
-    // appearance (face by face, sides 0, 1, 2). Degenerate sides (a vertex joined to itself) and
-    // faces naming missing vertices are left out. A side shared by more than two faces keeps the
-    // first two.
+    // Face by face, sides 0, 1, 2: a side from a to b joins the oldest edge that a face made
+    // running from b to a and that has no second face yet; otherwise it starts a new edge, with
+    // v[0] = a and v[1] = b. Each edge thus has at most two faces, on opposite sides of it: f[0]
+    // runs along it from v[0] to v[1], f[1] back. Two faces that run along one pair of vertices
+    // the same way (a face listed twice) get an edge each, and a side shared by more than two
+    // faces gives more than one edge. Degenerate sides (a vertex joined to itself) and faces
+    // naming missing vertices are left out.
     explicit AdjEdgeList(const Mesh& mesh);
 
     int Count() const { return int(edges.size()); }
-    // Index of the edge joining v0 and v1 (either order), or -1. Constant time.
+    // Index of the first edge joining v0 and v1 (either order), or -1. Constant time.
     int FindEdge(DWORD v0, DWORD v1) const;
 
 private:
-    std::unordered_map<std::uint64_t, int> index_;
+    // Per direction a to b: the first edge made running that way, and the queue (linked through
+    // `nextWaiting_`) of those still waiting for a face on their other side.
+    struct Direction {
+        int first = -1;
+        int waiting = -1;
+        int lastWaiting = -1;
+    };
+    void addSide(DWORD face, DWORD a, DWORD b);
+
+    std::unordered_map<std::uint64_t, Direction> directions_;
+    std::vector<int> nextWaiting_;
 };

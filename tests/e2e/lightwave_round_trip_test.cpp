@@ -3,10 +3,6 @@
 //
 // What the round trip keeps, per layer: every polygon as the cyclic sequence of its corner
 // positions (same winding, any first corner) with its surface. What legitimately changes:
-// - the host holds triangles, so a polygon comes back whole only where its fan diagonals can be
-//   told apart from every other edge (see host_mesh_limits.h). Where they cannot, the polygon
-//   comes back in pieces; the pieces lie on the polygon's own corners and cover the same oriented
-//   area, which is checked instead;
 // - lines and single points never reach the host, and polygons whose corners collapse are dropped,
 //   but our reader already drops all of them, so the reference holds none;
 // - a polygon without a surface arrives in the host with material id 0 and comes back with the
@@ -18,14 +14,9 @@
 //   written; the used ones keep their names, colours and images.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <filesystem>
-#include <map>
-#include <set>
-#include <tuple>
 
 #include "corpus_files.h"
-#include "host_mesh_limits.h"
 #include "lightwave/lwo2_writer.h"
 #include "lightwave/object_reader.h"
 #include "plughost_runner.h"
@@ -49,34 +40,6 @@ std::string listed(const std::vector<std::string>& lines) {
     std::string text;
     for (const std::string& line : lines) text += "  " + line + "\n";
     return text;
-}
-
-// Polygons the host cannot hand back whole come back as pieces: polygons on the same corners,
-// with the same surfaces, that together cover the same oriented area.
-void expectPiecesOf(const std::vector<PolygonShape>& split, const std::vector<PolygonShape>& pieces) {
-    std::map<std::string, std::vector<std::vector<Vec3>>> splitBySurface, piecesBySurface;
-    std::set<std::tuple<float, float, float>> corners;
-    double scale = 1.0;
-    for (const PolygonShape& p : split) {
-        splitBySurface[p.surface].push_back(p.corners);
-        for (const Vec3& c : p.corners) corners.emplace(c.x, c.y, c.z);
-        const Vec3 area = orientedArea({p.corners});
-        scale += std::fabs(area.x) + std::fabs(area.y) + std::fabs(area.z);
-    }
-    for (const PolygonShape& p : pieces) {
-        piecesBySurface[p.surface].push_back(p.corners);
-        for (const Vec3& c : p.corners)
-            EXPECT_TRUE(corners.count({c.x, c.y, c.z})) << "a piece has a corner of no split polygon: " << describe(p);
-    }
-    for (auto& [surface, outlines] : splitBySurface) {
-        const Vec3 want = orientedArea(outlines), got = orientedArea(piecesBySurface[surface]);
-        const double tolerance = 1e-4 * scale;
-        EXPECT_NEAR(got.x, want.x, tolerance) << "surface " << surface;
-        EXPECT_NEAR(got.y, want.y, tolerance) << "surface " << surface;
-        EXPECT_NEAR(got.z, want.z, tolerance) << "surface " << surface;
-    }
-    for (const auto& entry : piecesBySurface)
-        EXPECT_TRUE(splitBySurface.count(entry.first)) << "pieces on surface " << entry.first;
 }
 
 // The reference's polygons as the host hands them back: corners without a texture coordinate in
@@ -120,17 +83,12 @@ void expectRoundTripKeepsShapes(const fs::path& source, const fs::path& folder) 
     for (size_t layer = 0; layer < want.size(); ++layer) {
         SCOPED_TRACE("layer " + std::to_string(layer) + " '" + want[layer].name + "'");
         EXPECT_EQ(got[layer].name, want[layer].name);
-        std::vector<PolygonShape> whole, split;
-        for (const PolygonShape& p : want[layer].polygons) (p.carriedWhole ? whole : split).push_back(p);
-        const PolygonMatch match = matchPolygons(whole, got[layer].polygons, positionTolerance);
-        EXPECT_TRUE(match.missing.empty()) << match.missing.size() << " of " << whole.size()
+        const PolygonMatch match = matchPolygons(want[layer].polygons, got[layer].polygons, positionTolerance);
+        EXPECT_TRUE(match.missing.empty()) << match.missing.size() << " of " << want[layer].polygons.size()
                                            << " polygons did not come back whole:\n"
                                            << listed(match.missing);
-        if (split.empty())
-            EXPECT_TRUE(match.unexpected.empty()) << "polygons that were not in the source:\n"
-                                                  << listed(match.unexpected);
-        else
-            expectPiecesOf(split, match.unexpected);
+        EXPECT_TRUE(match.unexpected.empty()) << "polygons that were not in the source:\n"
+                                              << listed(match.unexpected);
     }
     const auto surfaces = surfaceDifferences(usedSurfaceLooks(reference), allSurfaceLooks(result), colourTolerance);
     EXPECT_TRUE(surfaces.empty()) << listed(surfaces);
@@ -146,10 +104,9 @@ TEST_P(LightWaveRoundTrip, KeepsPolygonsAndSurfaces) {
 INSTANTIATE_TEST_SUITE_P(Corpus, LightWaveRoundTrip, testing::ValuesIn(lightWaveObjectFiles()),
                          [](const testing::TestParamInfo<CorpusFile>& info) { return info.param.testName; });
 
-// A polygon that passes through its first corner twice (a square with a triangular hole pinched
-// onto its corner A) beside a quad that shares its side A-D. The pinched polygon's fan has
-// triangles with two corners on A, which the host keeps as degenerate faces; they must not make
-// the shared side look hidden, or the quad is merged into the pinched polygon's pieces.
+// A polygon that passes through its first corner twice (a square with a hole pinched onto its
+// corner A) beside a quad that shares its side A-D: both come back whole. The pinched polygon is
+// concave, and around A its triangles form two separate fans, one on either side of the hole.
 TEST(LightWaveRoundTripFixture, QuadBesideAPinchedPolygonComesBackWhole) {
     ScratchFolder folder("pinched");
     Scene scene;
@@ -172,16 +129,11 @@ TEST(LightWaveRoundTripFixture, QuadBesideAPinchedPolygonComesBackWhole) {
     const fs::path source = folder / "pinched.lwo";
     ASSERT_TRUE(writeLwo2File(source.c_str(), scene));
 
-    Scene reference;
-    ASSERT_TRUE(readLightWaveObject(source.c_str(), reference));
-    const std::vector<bool> carried = polygonsCarriedWhole(reference.objects[0]);
-    ASSERT_EQ(carried, (std::vector<bool>{false, true})) << "the fixture no longer shows the case";
     expectRoundTripKeepsShapes(source, folder.path());
 }
 
 // What changes on the way, made visible on a small object: a concave eight-corner polygon comes
-// back whole (the merge follows hidden edges, not geometry), an empty layer stays a layer, and a
-// surface that no polygon uses is not written.
+// back whole, an empty layer stays a layer, and a surface that no polygon uses is not written.
 TEST(LightWaveRoundTripFixture, ConcavePolygonWholeEmptyLayerKeptUnusedSurfaceDropped) {
     ScratchFolder folder("changes");
     Scene scene;

@@ -116,7 +116,7 @@ void PrintTo(const Pinned& p, std::ostream* os) { *os << p.source << " to " << p
 const Pinned pinnedConversions[] = {
     {"generated:object", "out.lwo",
      {
-      {"out.lwo", "d2d7bec7a6aced787558eee04544edd84ff8dfe9a982c204c609037e9c5f8b1a"},
+      {"out.lwo", "943631ef83030634e74ad2c012ed327ba5d4794c40d263f7fabe181d57633290"},
      }},
     {"generated:document", "out.lws",
      {
@@ -135,7 +135,7 @@ const Pinned pinnedConversions[] = {
      }},
     {"lwo2/sciecode_swingSet.lwo", "out.lwo",
      {
-      {"out.lwo", "6a79d5145224390f8f91df9035cba75aba1600d630abfca99f2f459733667de2"},
+      {"out.lwo", "df360e0d6082e52902a1716a54af3febb68e2b85a9b301306625020210f641ae"},
      }},
     {"lwo2/assimp_UglyVertexColors.lwo", "out.lwo",
      {
@@ -143,7 +143,7 @@ const Pinned pinnedConversions[] = {
      }},
     {"lwo2/nangtani_box4-uv-layers.lwo", "out.lwo",
      {
-      {"out.lwo", "cc6b1cb2a74436dcc53001b870153d1b113cfc853d6d7438373098aa3ce96486"},
+      {"out.lwo", "64715b4a0d4b8e9fd5cd50d1143f2189ac12cf2276b9305ff9146e9d9034ba70"},
      }},
     {"lwo2/assimp_hierarchy.lwo", "out.lwo",
      {

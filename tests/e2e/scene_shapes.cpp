@@ -1,6 +1,5 @@
 #include "scene_shapes.h"
 
-#include "host_mesh_limits.h"
 
 #include <cmath>
 #include <cstdint>
@@ -86,12 +85,10 @@ std::vector<LayerShape> layerShapes(const Scene& scene) {
         const SceneObject& object = scene.objects[o];
         LayerShape layer;
         layer.name = text(object.name);
-        const std::vector<bool> carried = polygonsCarriedWhole(object);
         for (int p = 0; p < object.polygonCount; ++p) {
             const MeshPolygon& polygon = object.polygons[p];
             PolygonShape shape;
             shape.surface = surfaceName(scene, polygon.material);
-            shape.carriedWhole = carried[size_t(p)];
             for (int c = 0; c < polygon.cornerCount; ++c) {
                 shape.corners.push_back(object.points[polygon.cornerPoints[c]].position);
                 const int uv = polygon.cornerUvs[c];

@@ -18,7 +18,6 @@ struct PolygonShape {
     std::vector<Vec3> corners;  // point positions in corner order
     std::vector<CornerUv> uvs;  // texture coordinates, corner by corner
     std::string surface;
-    bool carriedWhole = true;  // whether the host's triangle mesh can hand it back whole
 };
 
 struct LayerShape {

@@ -100,3 +100,32 @@ void addUv(SceneObject& object, float u, float v) {
 }
 
 Vec3 hostToModel(const Point3& p) { return {p.x, p.z, -p.y}; }
+
+const std::vector<OutlineShape>& awkwardOutlines() {
+    static const std::vector<OutlineShape> shapes = {
+        {"C", {{0, 0}, {3, 0}, {3, 1}, {1, 1}, {1, 2}, {3, 2}, {3, 3}, {0, 3}}},
+        {"arrow", {{0, 0}, {2, 1}, {4, 0}, {2, 4}}},
+        {"comb", {{0, 0}, {7, 0}, {7, 3}, {6, 3}, {6, 1}, {5, 1}, {5, 3}, {4, 3}, {4, 1}, {3, 1}, {3, 3},
+                  {2, 3}, {2, 1}, {1, 1}, {1, 3}, {0, 3}}},
+        {"star", {{0, 3}, {1, 1}, {3, 1}, {1.5f, -0.5f}, {2, -3}, {0, -1.5f}, {-2, -3}, {-1.5f, -0.5f}, {-3, 1}, {-1, 1}}},
+        {"spiral", {{0, 0}, {5, 0}, {5, 5}, {1, 5}, {1, 2}, {3, 2}, {3, 3}, {2, 3}, {2, 4}, {4, 4}, {4, 1}, {0, 1}}},
+        // A square ring: the outer square, a bridge to the hole, the hole backwards, the bridge back.
+        {"ring with a keyhole", {{0, 0}, {4, 0}, {4, 4}, {0, 4}, {0, 0}, {1, 1}, {1, 3}, {3, 3}, {3, 1}, {1, 1}}},
+        // A hole pinched onto the square's corner: the outline meets itself at (0, 0).
+        {"pinched hole", {{0, 0}, {4, 0}, {4, 4}, {0, 4}, {0, 0}, {1, 1}, {1, 3}, {3, 1}}},
+        // Two holes, each joined to the same outer corner by its own bridge.
+        {"two keyholes", {{0, 0}, {6, 0}, {6, 3}, {0, 3}, {0, 0}, {1, 1}, {1, 2}, {2, 2}, {2, 1}, {1, 1},
+                          {0, 0}, {4, 1}, {4, 2}, {5, 2}, {5, 1}, {4, 1}}},
+    };
+    return shapes;
+}
+
+std::vector<std::pair<float, float>> rotated(const std::vector<std::pair<float, float>>& xy, size_t start) {
+    std::vector<std::pair<float, float>> out(xy.begin() + long(start), xy.end());
+    out.insert(out.end(), xy.begin(), xy.begin() + long(start));
+    return out;
+}
+
+std::vector<std::pair<float, float>> reversed(const std::vector<std::pair<float, float>>& xy) {
+    return {xy.rbegin(), xy.rend()};
+}

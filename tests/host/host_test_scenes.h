@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "model/scene.h"
@@ -43,3 +44,15 @@ void addUv(SceneObject& object, float u, float v);
 int addPolygon(SceneObject& object, const std::vector<int>& points, int material = -1);
 void addPoints(SceneObject& object, const std::vector<Vec3>& positions);
 Vec3 hostToModel(const Point3& p);  // the capture's axis change: (x, y, z) -> (x, z, -y)
+
+// Outlines in a plane that a fan from the first corner would cover wrongly: concave ones, and
+// ones that pass through one place twice (a hole joined to the outside by a bridge, a hole
+// pinched onto a corner).
+struct OutlineShape {
+    std::string name;
+    std::vector<std::pair<float, float>> xy;
+};
+const std::vector<OutlineShape>& awkwardOutlines();
+// The outline starting at corner `start`; the same outline read backwards.
+std::vector<std::pair<float, float>> rotated(const std::vector<std::pair<float, float>>& xy, size_t start);
+std::vector<std::pair<float, float>> reversed(const std::vector<std::pair<float, float>>& xy);

@@ -78,6 +78,18 @@ TEST_F(MergeTrianglesTest, HiddenBorderOrThreeWaySidesCountAsVisible) {
     EXPECT_EQ(hiddenEdges(), 0);
 }
 
+// Triangles of opposite windings share a hidden side that both run the same way along: they
+// are not one polygon.
+TEST_F(MergeTrianglesTest, HiddenSideRunTheSameWayByBothTrianglesIsNotCrossed) {
+    addPoints(object, 4);
+    mesh.polygon({0, 1, 2});  // 2 -> 0
+    mesh.polygon({2, 0, 3});  // 2 -> 0 as well
+    mesh.hide(0, 2);
+    mergeTriangles(object);
+    EXPECT_EQ(polygonsByPosition(), (std::vector<std::vector<int>>{{0, 1, 2}, {2, 0, 3}}));
+    EXPECT_EQ(hiddenEdges(), 0);
+}
+
 TEST_F(MergeTrianglesTest, FanAroundAHiddenCentreBecomesOneQuad) {
     addPoints(object, 5);  // point 4 is the centre
     mesh.polygon({4, 0, 1});

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "sdk/adj_edge_list.h"
 
 namespace {
@@ -68,13 +70,35 @@ TEST(AdjEdgeList, SkipsDegenerateSidesAndFacesWithMissingVertices) {
     mesh.setNumVerts(3);
     mesh.setNumFaces(3);
     mesh.faces[0].setVerts(0, 1, 2);
-    mesh.faces[1].setVerts(0, 0, 1);   // degenerate: only its side 0-1 is a real edge
+    // Degenerate: its side 1-1 is no edge; 1-0 pairs with face 0, 0-1 waits on an edge of its own.
+    mesh.faces[1].setVerts(1, 1, 0);
     mesh.faces[2].setVerts(0, 1, 7);   // vertex 7 does not exist
     AdjEdgeList list(mesh);
-    EXPECT_EQ(list.Count(), 3);
-    EXPECT_EQ(list.FindEdge(0, 0), -1);
+    EXPECT_EQ(list.Count(), 4);
+    EXPECT_EQ(list.FindEdge(1, 1), -1);
     EXPECT_EQ(list.FindEdge(1, 7), -1);
     EXPECT_EQ(list.edges[list.FindEdge(0, 1)].f[1], 1u);
+}
+
+// Sides pair up only when they run opposite ways, the oldest waiting side first; two faces that
+// run the same way along a pair of vertices (a face listed twice) get an edge each.
+TEST(AdjEdgeList, PairsSidesRunningOppositeWaysInTheOrderTheyCome) {
+    Mesh mesh;
+    mesh.setNumVerts(5);
+    mesh.setNumFaces(5);
+    mesh.faces[0].setVerts(0, 1, 2);  // 0 -> 1
+    mesh.faces[1].setVerts(0, 1, 3);  // 0 -> 1 again: waits behind face 0
+    mesh.faces[2].setVerts(1, 0, 4);  // 1 -> 0: pairs with face 0
+    mesh.faces[3].setVerts(4, 0, 1);  // 0 -> 1 a third time: waits behind face 1
+    mesh.faces[4].setVerts(1, 0, 2);  // 1 -> 0: pairs with face 1
+    AdjEdgeList list(mesh);
+    std::vector<std::vector<DWORD>> along;  // the edges between vertices 0 and 1: v[0], v[1], f[0], f[1]
+    for (const MEdge& e : list.edges)
+        if ((e.v[0] == 0 && e.v[1] == 1) || (e.v[0] == 1 && e.v[1] == 0)) along.push_back({e.v[0], e.v[1], e.f[0], e.f[1]});
+    EXPECT_EQ(along, (std::vector<std::vector<DWORD>>{{0, 1, 0, 2}, {0, 1, 1, 4}, {0, 1, 3, UNDEFINED}}));
+    const int first = list.FindEdge(1, 0);
+    ASSERT_NE(first, -1);
+    EXPECT_EQ(list.edges[size_t(first)].f[0], 0u);  // the first edge made between them
 }
 
 }  // namespace
