@@ -11,9 +11,19 @@ constexpr float GimbalLimit = 0.99999f;
 
 float negatedIf(bool negate, float angle) { return negate ? -angle : angle; }
 
-// Rotation angles from the orthonormal upper 3x3 part of m (rows already divided by the scale).
-void rotationFromMatrix(const float (&m)[4][4], int order, Vec3& r) {
-    float f = 0.0f;
+// The clamped arc cosine on a double argument, for the decomposition's intermediate values.
+double clampedAcosPrecise(double v) {
+    if (v > GimbalLimit) return 0.0;
+    if (v < -GimbalLimit) return Pi;
+    return std::acos(v);
+}
+
+// Rotation angles from the upper 3x3 part of a placement whose rows are already divided by the
+// scale. Near gimbal lock c = sqrt(1 - f^2) is small and the other two angles divide by it, so the
+// matrix elements, c and the quotients are kept in double: in float, a middle angle within a
+// degree of a quarter turn loses several degrees.
+void rotationFromMatrix(const double (&m)[3][3], int order, Vec3& r) {
+    double f = 0.0;
     switch (order) {
         case OrderXYZ: f = -m[0][2]; break;
         case OrderXZY: f = m[0][1]; break;
@@ -22,29 +32,30 @@ void rotationFromMatrix(const float (&m)[4][4], int order, Vec3& r) {
         case OrderZXY: f = -m[2][1]; break;
         default: f = m[2][0]; break;
     }
+    auto angle = [](double cosine, bool negate) { return negatedIf(negate, float(clampedAcosPrecise(cosine))); };
     if (f > GimbalLimit || f < -GimbalLimit) {
         // Gimbal lock: the first angle is fixed at 0, the middle one at a quarter turn.
         const float middle = negatedIf(f < 0, HalfPi);
         switch (order) {
-            case OrderXYZ: r.set(0, middle, negatedIf(-m[1][0] < 0, clampedAcos(m[1][1]))); break;
-            case OrderXZY: r.set(0, negatedIf(m[2][0] < 0, clampedAcos(m[2][2])), middle); break;
-            case OrderYXZ: r.set(middle, 0, negatedIf(m[0][1] < 0, clampedAcos(m[0][0]))); break;
-            case OrderYZX: r.set(negatedIf(-m[2][1] < 0, clampedAcos(m[2][2])), 0, middle); break;
-            case OrderZXY: r.set(middle, negatedIf(-m[0][2] < 0, clampedAcos(m[0][0])), 0); break;
-            default: r.set(negatedIf(m[1][2] < 0, clampedAcos(m[1][1])), middle, 0); break;
+            case OrderXYZ: r.set(0, middle, angle(m[1][1], -m[1][0] < 0)); break;
+            case OrderXZY: r.set(0, angle(m[2][2], m[2][0] < 0), middle); break;
+            case OrderYXZ: r.set(middle, 0, angle(m[0][0], m[0][1] < 0)); break;
+            case OrderYZX: r.set(angle(m[2][2], -m[2][1] < 0), 0, middle); break;
+            case OrderZXY: r.set(middle, angle(m[0][0], -m[0][2] < 0), 0); break;
+            default: r.set(angle(m[1][1], m[1][2] < 0), middle, 0); break;
         }
         return;
     }
-    const float c = std::sqrt(1.0f - f * f);
-    const float middle = negatedIf(f < 0, clampedAcos(c));
-    auto angle = [c](float cosine, float sine) { return negatedIf(sine / c < 0, clampedAcos(cosine / c)); };
+    const double c = std::sqrt(1.0 - f * f);
+    const float middle = angle(c, f < 0);
+    auto other = [c, &angle](double cosine, double sine) { return angle(cosine / c, sine / c < 0); };
     switch (order) {
-        case OrderXYZ: r.set(angle(m[2][2], m[1][2]), middle, angle(m[0][0], m[0][1])); break;
-        case OrderXZY: r.set(angle(m[1][1], -m[2][1]), angle(m[0][0], -m[0][2]), middle); break;
-        case OrderYXZ: r.set(middle, angle(m[2][2], -m[0][2]), angle(m[1][1], -m[1][0])); break;
-        case OrderYZX: r.set(angle(m[1][1], m[1][2]), angle(m[0][0], m[2][0]), middle); break;
-        case OrderZXY: r.set(middle, angle(m[2][2], m[2][0]), angle(m[1][1], m[0][1])); break;
-        default: r.set(angle(m[2][2], -m[2][1]), middle, angle(m[0][0], -m[1][0])); break;
+        case OrderXYZ: r.set(other(m[2][2], m[1][2]), middle, other(m[0][0], m[0][1])); break;
+        case OrderXZY: r.set(other(m[1][1], -m[2][1]), other(m[0][0], -m[0][2]), middle); break;
+        case OrderYXZ: r.set(middle, other(m[2][2], -m[0][2]), other(m[1][1], -m[1][0])); break;
+        case OrderYZX: r.set(other(m[1][1], m[1][2]), other(m[0][0], m[2][0]), middle); break;
+        case OrderZXY: r.set(middle, other(m[2][2], m[2][0]), other(m[1][1], m[0][1])); break;
+        default: r.set(other(m[2][2], -m[2][1]), middle, other(m[0][0], -m[1][0])); break;
     }
 }
 
@@ -96,19 +107,27 @@ float clampedAcos(float v) {
 }
 
 void decompose(const Mat4& m, int order, Vec3& position, Vec3& rotation, Vec3& scale) {
-    Mat4 c = m;
-    position.set(c.m[3][0], c.m[3][1], c.m[3][2]);
-    c.m[3][0] = c.m[3][1] = c.m[3][2] = 0.0f;
-    scale.set(transformPoint(Vec3(1, 0, 0), c).length(), transformPoint(Vec3(0, 1, 0), c).length(),
-              transformPoint(Vec3(0, 0, 1), c).length());
-    const float s[3] = {scale.x, scale.y, scale.z};
+    position.set(m.m[3][0], m.m[3][1], m.m[3][2]);
+    // Row i, with the translation cleared, is where the unit axis i goes (divided by w as a point
+    // is); its length is the scale along that axis. Lengths and rows are kept in double.
+    double rows[3][3];
+    double lengths[3];
     for (int i = 0; i < 3; ++i) {
+        const double w = double(m.m[i][3]) + m.m[3][3];
+        const double divide = w > 0.0001 ? w : 1.0;
+        double squares = 0;
+        for (int j = 0; j < 3; ++j) {
+            const double v = m.m[i][j] / divide;
+            squares += v * v;
+        }
+        lengths[i] = std::sqrt(squares);
         // A vanishing axis is zeroed rather than divided by its near-zero length.
-        const float d = s[i] > 0.00001f ? 1.0f / s[i] : 0.0f;
-        for (int j = 0; j < 4; ++j) c.m[i][j] *= d;
+        const double d = lengths[i] > 0.00001 ? 1.0 / lengths[i] : 0.0;
+        for (int j = 0; j < 3; ++j) rows[i][j] = m.m[i][j] * d;
     }
+    scale.set(float(lengths[0]), float(lengths[1]), float(lengths[2]));
     if (order < OrderXYZ || order > OrderZYX) return;
-    rotationFromMatrix(c.m, order, rotation);
+    rotationFromMatrix(rows, order, rotation);
 }
 
 void toEuler(const Quat& q, int order, Vec3& angles) {

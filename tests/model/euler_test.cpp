@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <random>
 #include <limits>
 
 #include "model/euler.h"
@@ -33,6 +35,14 @@ const Vec3 sampleAngles[] = {
     {-3.0f, 1.5f, 3.0f},  {1.0f, -0.05f, -2.0f}, {0.5f, 1.2f, -3.1f},
 };
 
+// Angle in degrees of the rotation that takes the upper 3 x 3 part of a to that of b.
+double degreesApart(const Mat4& a, const Mat4& b) {
+    double trace = 0;
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) trace += double(a.m[i][j]) * b.m[i][j];
+    return std::acos(std::max(-1.0, std::min(1.0, (trace - 1) / 2))) * 180 / 3.141592653589793;
+}
+
 }  // namespace
 
 TEST(ClampedAcos, SnapsNearTheEnds) {
@@ -59,6 +69,31 @@ TEST(Decompose, RoundTripsEveryOrder) {
             const float r[3] = {rotation.x, rotation.y, rotation.z};
             EXPECT_LE(std::fabs(r[middle[order]]), Pi / 2 + 1e-6f);
         }
+    }
+}
+
+// Random rotations in every order, half of them with the middle angle within 2 degrees of a
+// quarter turn: decomposing and rebuilding moves none by more than the gimbal snapping (about
+// 0.26 degrees). The issue's own example, (-3.7, 90.26, 5.1) degrees in order XYZ, is the first.
+TEST(Decompose, RebuiltRotationStaysCloseNearGimbalLock) {
+    std::mt19937 random(11);
+    std::uniform_real_distribution<float> any(-Pi, Pi), near(-2.0f, 2.0f);
+    const float degree = Pi / 180;
+    const int middle[6] = {1, 2, 0, 2, 0, 1};
+    for (int i = 0; i < 3000; ++i) {
+        const int order = i % 6;
+        float angles[3] = {any(random), any(random), any(random)};
+        if (i % 2 == 0) angles[middle[order]] = (i % 4 == 0 ? 90.0f : -90.0f) * degree + near(random) * degree;
+        if (i == 0) angles[0] = -3.7f * degree, angles[1] = 90.26f * degree, angles[2] = 5.1f * degree;
+        Mat4 m;
+        m.eulerRotation(angles[0], angles[1], angles[2], order);
+        Vec3 position, rotation, scale;
+        decompose(m, order, position, rotation, scale);
+        Mat4 rebuilt;
+        rebuilt.eulerRotation(rotation.x, rotation.y, rotation.z, order);
+        const double apart = degreesApart(m, rebuilt);
+        EXPECT_LE(apart, 0.3) << "order " << order << ", angles " << angles[0] / degree << " "
+                              << angles[1] / degree << " " << angles[2] / degree;
     }
 }
 
