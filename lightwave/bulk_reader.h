@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 
 #include "lightwave/encoding.h"
 
@@ -74,6 +75,8 @@ private:
     static std::uint32_t load32(const std::uint8_t* p) {
         return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | p[3];
     }
+    static_assert(sizeof(float) == 4 && std::numeric_limits<float>::is_iec559,
+                  "float is not IEEE 754 single precision");
     static float toFloat(std::uint32_t bits) {
         float f;
         std::memcpy(&f, &bits, sizeof f);

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -20,6 +21,8 @@ std::uint32_t getU4(const std::uint8_t* in) {
            std::uint32_t(in[3]);
 }
 
+// Floats travel in files as the 32 bits of IEEE 754 single precision, copied bit for bit.
+static_assert(sizeof(float) == 4 && std::numeric_limits<float>::is_iec559, "float is not IEEE 754 single precision");
 float floatFromBits(std::uint32_t bits) {
     float value;
     std::memcpy(&value, &bits, sizeof value);

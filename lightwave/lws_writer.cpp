@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <iterator>
 #include <new>
 #include <string>
@@ -11,6 +12,7 @@
 #include "lightwave/lwo2_writer.h"
 #include "lightwave/lws_object_names.h"
 #include "lightwave/lws_working_scene.h"
+#include "model/paths.h"
 #include "passes/hierarchy.h"
 #include "platform/platform.h"
 
@@ -51,10 +53,19 @@ private:
 
 // Directory of a scene path with its trailing "/" ("" for a bare file name). On this platform
 // "/" is the only separator; a backslash is an ordinary file-name byte.
+// The scene path's folder with its trailing separator. On Windows a backslash separates too (the
+// second byte of a Shift-JIS character excepted); elsewhere it is an ordinary file-name byte.
 std::string directoryOf(const char* path) {
+#ifdef _WIN32
+    std::string folder(std::strlen(path) + 1, '\0');
+    directoryPart(path, folder.data());
+    folder.resize(std::strlen(folder.c_str()));
+    return folder;
+#else
     const std::string text(path);
     const std::size_t slash = text.rfind('/');
     return slash == std::string::npos ? std::string() : text.substr(0, slash + 1);
+#endif
 }
 
 void envelope(SceneText& out, int channel, const char* keyLine) {

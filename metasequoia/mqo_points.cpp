@@ -1,6 +1,7 @@
 // Point lists of an object: text lines of three numbers, or a block of binary records.
 #include <cstdint>
 #include <cstring>
+#include <limits>
 
 #include "metasequoia/mqo_document_reader.h"
 #include "metasequoia/mqo_numbers.h"
@@ -11,6 +12,8 @@ namespace {
 constexpr std::size_t minimumTextPointBytes = 1;
 constexpr std::size_t binaryPointBytes = 12;
 
+// Floats travel in files as the 32 bits of IEEE 754 single precision, copied bit for bit.
+static_assert(sizeof(float) == 4 && std::numeric_limits<float>::is_iec559, "float is not IEEE 754 single precision");
 float littleEndianFloat(const unsigned char* bytes) {
     const std::uint32_t bits = static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
                                static_cast<std::uint32_t>(bytes[2]) << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;

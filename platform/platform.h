@@ -1,6 +1,19 @@
-// The few operating-system calls the plug-ins make, under the names the host platform gives them,
-// done here with their POSIX equivalents.
+// The few operating-system calls the plug-ins make: create a directory, change the current
+// directory, send a line to the debugger. On Windows they are the system's own calls; elsewhere
+// this layer provides them under the same names with POSIX equivalents.
 #pragma once
+
+#ifdef _WIN32
+
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+#else
 
 // Creates one directory. Nonzero on success; 0 when it could not be created (it may already exist).
 int CreateDirectoryA(const char* path, void* securityAttributes);
@@ -10,6 +23,9 @@ int SetCurrentDirectoryA(const char* path);
 void OutputDebugStringA(const char* text);
 
 // Where OutputDebugStringA text goes: null (the default) discards it; the host program passes
-// a sink that prints it when asked to be verbose, and tests pass one that records it.
+// a sink that prints it when asked to be verbose, and tests pass one that records it. (On Windows
+// the text goes to the system's debugger channel instead.)
 using DebugOutputSink = void (*)(const char* text);
 void setDebugOutput(DebugOutputSink sink);
+
+#endif

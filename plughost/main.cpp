@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/platform.h"
 #include "plughost/commands.h"
+#include "plughost/debug_output.h"
 #include "plughost/plugin_catalog.h"
 
 namespace {
@@ -25,12 +25,11 @@ void printUsage(std::ostream& out) {
     }
 }
 
-void printDebugOutput(const char* text) { std::cerr << text; }
-
 }  // namespace
 
 int main(int argc, char** argv) {
     std::string pluginFolder;
+    bool verbose = false;
     std::vector<std::string> words;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--plugins") == 0) {
@@ -40,7 +39,7 @@ int main(int argc, char** argv) {
             }
             pluginFolder = argv[++i];
         } else if (std::strcmp(argv[i], "--verbose") == 0) {
-            setDebugOutput(printDebugOutput);
+            verbose = true;
         } else if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
             printUsage(std::cout);
             return 0;
@@ -58,6 +57,10 @@ int main(int argc, char** argv) {
     if (!command) {
         std::cerr << "plughost: unknown command '" << words[0] << "' (try plughost --help)\n";
         return 2;
+    }
+    if (verbose) {
+        int exitStatus = 0;
+        if (startDebugOutput(exitStatus)) return exitStatus;
     }
     if (pluginFolder.empty()) pluginFolder = defaultPluginFolder(argv[0]);
 

@@ -1,12 +1,12 @@
 #include "plughost/plugin_catalog.h"
 
-#include <dlfcn.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
+
+#include "plughost/plugin_library.h"
 
 namespace fs = std::filesystem;
 
@@ -81,18 +81,17 @@ bool PluginCatalog::loadFolder(const std::string& folder, std::vector<std::strin
 
 bool PluginCatalog::loadLibrary(const std::string& path, const std::string& file, bool exporter,
                                 std::string& problem) {
-    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!handle) {
-        const char* why = dlerror();
-        problem = std::string("cannot be loaded: ") + (why ? why : "unknown reason");
+    std::string why;
+    std::shared_ptr<PluginLibrary> library = PluginLibrary::open(path, why);
+    if (!library) {
+        problem = "cannot be loaded: " + why;
         return false;
     }
-    std::shared_ptr<void> library(handle, [](void* h) { dlclose(h); });
 
-    auto version = reinterpret_cast<LibVersionFn>(dlsym(handle, "LibVersion"));
-    auto numberClasses = reinterpret_cast<LibNumberClassesFn>(dlsym(handle, "LibNumberClasses"));
-    auto classDesc = reinterpret_cast<LibClassDescFn>(dlsym(handle, "LibClassDesc"));
-    auto description = reinterpret_cast<LibDescriptionFn>(dlsym(handle, "LibDescription"));
+    auto version = library->entry<LibVersionFn>("LibVersion");
+    auto numberClasses = library->entry<LibNumberClassesFn>("LibNumberClasses");
+    auto classDesc = library->entry<LibClassDescFn>("LibClassDesc");
+    auto description = library->entry<LibDescriptionFn>("LibDescription");
     if (!version || !numberClasses || !classDesc || !description) {
         problem = "is not a plug-in library (an entry point is missing)";
         return false;
@@ -163,8 +162,6 @@ ImporterPtr PluginCatalog::createImporter(const PluginEntry& entry) {
 }
 
 std::string defaultPluginFolder(const char* argv0) {
-    std::error_code ec;
-    fs::path program = fs::read_symlink("/proc/self/exe", ec);
-    if (ec) program = fs::absolute(argv0 ? argv0 : "plughost", ec);
+    const fs::path program = runningProgramPath(argv0);
     return (program.parent_path().parent_path() / "plugins").string();
 }

@@ -8,6 +8,8 @@
 
 #include "sdk/plugin_api.h"
 
+class PluginLibrary;
+
 // One exporter or importer class offered by a loaded library.
 struct PluginEntry {
     std::string file;  // library file name, without folder
@@ -18,7 +20,7 @@ struct PluginEntry {
     unsigned int version = 0;
     Class_ID classId;
     ClassDesc* descriptor = nullptr;  // valid while the catalog lives
-    std::shared_ptr<void> library;    // keeps the library loaded
+    std::shared_ptr<PluginLibrary> library;  // keeps the library loaded
 };
 
 // Deleters that run the plug-in's own destructor; the objects must go before the catalog.

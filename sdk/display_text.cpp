@@ -1,9 +1,9 @@
 #include "sdk/display_text.h"
 
-#include <iconv.h>
-
 #include <cstdio>
 #include <cstring>
+
+#include "sdk/shift_jis.h"
 
 namespace {
 
@@ -24,29 +24,13 @@ bool isUtf8(const std::string& s) {
     return true;
 }
 
-// Shift-JIS to UTF-8 through the C library's converter; false when the bytes are not Shift-JIS.
-bool fromShiftJis(const std::string& s, std::string& out) {
-    iconv_t cd = iconv_open("UTF-8", "CP932");
-    if (cd == reinterpret_cast<iconv_t>(-1)) return false;
-    std::string input = s;
-    std::string buffer(s.size() * 3 + 4, '\0');
-    char* in = input.data();
-    size_t inLeft = input.size();
-    char* to = buffer.data();
-    size_t outLeft = buffer.size();
-    const bool ok = iconv(cd, &in, &inLeft, &to, &outLeft) != static_cast<size_t>(-1) && inLeft == 0;
-    iconv_close(cd);
-    if (ok) out.assign(buffer.data(), buffer.size() - outLeft);
-    return ok;
-}
-
 }  // namespace
 
 std::string displayText(const char* text) {
     const std::string s = text ? text : "";
     if (isUtf8(s)) return s;
     std::string converted;
-    if (fromShiftJis(s, converted)) return converted;
+    if (shiftJisToUtf8(s, converted)) return converted;
     std::string escaped;
     for (unsigned char c : s) {
         if (c < 0x80) {

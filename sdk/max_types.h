@@ -3,17 +3,25 @@
 
 #include <cstdint>
 
+#ifdef _WIN32
+// On Windows the SDK's scalar types are the system's own, as the plug-ins see them beside the
+// system's headers.
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windef.h>
+#else
 using DWORD = std::uint32_t;
 using ULONG = unsigned long;
 using BOOL = int;
-using MtlID = std::uint16_t;
-using TimeValue = int;   // host time in ticks
-using HWND = void*;      // window handle; the stand-in host has no windows
-
+using HWND = void*;  // window handle; the stand-in host has no windows
 #ifndef TRUE
 #define TRUE 1
 #define FALSE 0
 #endif
+#endif
+using MtlID = std::uint16_t;
+using TimeValue = int;  // host time in ticks
 
 // Ticks of host time per frame at the host's 30 frames per second (4800 ticks a second).
 constexpr TimeValue kTicksPerFrame = 160;

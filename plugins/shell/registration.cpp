@@ -1,10 +1,15 @@
 // Registration of one library with the host: its class descriptor and the five entry points.
-// Only the entry points leave the library (see exporter.map and importer.map).
+// Only the entry points leave the library (see exporter.map and importer.map, and on Windows
+// exporter.def and importer.def).
 #include "plugins/shell/plugin_identity.h"
 #include "plugins/shell/scene_exporter.h"
 #include "plugins/shell/scene_importer.h"
 
+#ifdef _WIN32
+#define SUITE_ENTRY  // published by the .def file
+#else
 #define SUITE_ENTRY __attribute__((visibility("default")))
+#endif
 
 const char kAuthorName[] = "Varnholt";
 const char kNoticeMessage[] = "\x81\x69\x20\x81\x4C\x81\xCD\x81\x4D\x81\x6A";
