@@ -7,6 +7,7 @@
 
 #include "lightwave/object_reader.h"
 #include "plughost_runner.h"
+#include "scratch_test.h"
 
 namespace fs = std::filesystem;
 
@@ -34,17 +35,7 @@ std::vector<std::string> layerNames(const fs::path& objectFile) {
     return names;
 }
 
-class ConvertCommand : public testing::Test {
-protected:
-    ScratchFolder folder_{testing::UnitTest::GetInstance()->current_test_info()->name()};
-
-    fs::path put(const std::string& name, const std::string& content) {
-        const fs::path p = folder_ / name;
-        fs::create_directories(p.parent_path());
-        std::ofstream(p, std::ios::binary) << content;
-        return p;
-    }
-};
+using ConvertCommand = ScratchTest;
 
 TEST_F(ConvertCommand, FailuresExitWithOneLineAndWriteNothing) {
     const std::string in = demoDocument.string(), dir = folder_.path().string();

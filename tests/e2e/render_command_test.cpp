@@ -11,6 +11,7 @@
 #include "lightwave/object_reader.h"
 #include "metasequoia/mqo_reader.h"
 #include "plughost_runner.h"
+#include "scratch_test.h"
 #include "render/image_file.h"
 
 namespace fs = std::filesystem;
@@ -30,16 +31,9 @@ std::string mqoObject(const std::string& name, const std::string& extra, const s
            "\t}\n\tface " + std::to_string(faceCount) + " {\n" + faces + "\t}\n}\n";
 }
 
-class RenderCommand : public testing::Test {
+class RenderCommand : public ScratchTest {
 protected:
-    ScratchFolder folder_{testing::UnitTest::GetInstance()->current_test_info()->name()};
-
-    fs::path put(const std::string& name, const std::string& content) {
-        const fs::path p = folder_ / name;
-        fs::create_directories(p.parent_path());
-        std::ofstream(p, std::ios::binary) << content;
-        return p;
-    }
+    using ScratchTest::put;
     fs::path put(const std::string& name, const Bytes& bytes) {
         return put(name, std::string(bytes.begin(), bytes.end()));
     }
