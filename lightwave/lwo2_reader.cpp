@@ -65,7 +65,10 @@ bool readLwo2Memory(const std::uint8_t* data, std::size_t size, Scene& scene) {
             const ChunkReader read = readerFor(pass, chunk.id);
             if (!read) continue;
             ByteReader content = chunk.content();
-            if (read(reading, content, chunk.length) != (long long)chunk.length) return false;
+            if (read(reading, content, chunk.length) != (long long)chunk.length) {
+                recordDamagedChunk(chunk, data);
+                return false;
+            }
         }
     }
     finishObjectScene(scene);

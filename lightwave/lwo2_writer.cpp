@@ -1,12 +1,14 @@
 #include "lightwave/lwo2_writer.h"
 
-#include <cstdio>
 #include <new>
+#include <string>
 
 #include "lightwave/lwo2_write_parts.h"
+#include "lightwave/staged_files.h"
 #include "passes/axes.h"
 #include "passes/cleanup.h"
 #include "passes/hierarchy.h"
+#include "platform/last_error.h"
 
 namespace {
 
@@ -34,38 +36,85 @@ bool buildBody(const Scene& scene, ByteBuffer& form) {
     return form.ok();
 }
 
-// Writes the FORM envelope around the finished body: "FORM", its U4 size, the body. The body is
-// written from where it was built, without a second copy.
-bool writeFile(const char* path, const ByteBuffer& body) {
-    if (body.size() > 0xFFFFFFFFu) return false;
-    ByteBuffer header;
-    header.appendId4("FORM");
-    header.appendU4(std::uint32_t(body.size()));
-    std::FILE* file = std::fopen(path, "wb");
-    if (!file) return false;
-    bool good = std::fwrite(header.data(), 1, header.size(), file) == header.size() &&
-                std::fwrite(body.data(), 1, body.size(), file) == body.size();
-    good = std::fflush(file) == 0 && !std::ferror(file) && good;
-    return std::fclose(file) == 0 && good;
+// A count with thousands separators, as the reasons show limits ("16,777,216").
+std::string grouped(long long n) {
+    std::string digits = std::to_string(n);
+    for (int at = int(digits.size()) - 3; at > (n < 0 ? 1 : 0); at -= 3) digits.insert(std::size_t(at), ",");
+    return digits;
+}
+
+// Why the converted scene cannot be written as LWO2, or "" when its counts fit the format: layers
+// and surfaces are numbered in 16 bits (from 1), point indices take at most 24 bits.
+std::string countBeyondFormat(const Scene& scene) {
+    constexpr int MaxNumbered = 0x10000;
+    constexpr long long MaxLayerPoints = MaxVxIndex + 1LL;
+    if (scene.objectCount > MaxNumbered)
+        return grouped(scene.objectCount) + " layers: an LWO2 object holds at most " + grouped(MaxNumbered);
+    if (scene.materialCount > MaxNumbered)
+        return grouped(scene.materialCount) + " surfaces: an LWO2 object holds at most " + grouped(MaxNumbered);
+    for (int i = 0; i < scene.objectCount; ++i) {
+        const SceneObject& object = scene.objects[i];
+        if (object.pointCount > MaxLayerPoints)
+            return "layer \"" + std::string(object.name ? object.name : "") + "\" has " + grouped(object.pointCount) +
+                   " points: an LWO2 layer holds at most " + grouped(MaxLayerPoints);
+    }
+    return std::string();
+}
+
+void recordUnwritable(const std::string& reason) {
+    const std::string text = "cannot be written as LWO2: " + reason;
+    setLastFailure(text.c_str());
 }
 
 }  // namespace
 
+bool encodeLwo2Consuming(Scene& working, Lwo2Bytes& out) {
+    if (!referencesValid(working)) {
+        recordUnwritable("the scene refers to a point, map entry, material or texture that does not exist");
+        return false;
+    }
+    convertForLightWave(working);
+    const std::string beyond = countBeyondFormat(working);
+    if (!beyond.empty()) {
+        recordUnwritable(beyond);
+        return false;
+    }
+    out.body.clear();
+    out.body.appendId4("LWO2");
+    if (!buildBody(working, out.body)) {
+        recordUnwritable("an index or a length is too large for the format");
+        return false;
+    }
+    if (out.body.size() > 0xFFFFFFFFu) {
+        recordUnwritable("the object is larger than 4 GB");
+        return false;
+    }
+    out.header.clear();
+    out.header.appendId4("FORM");
+    out.header.appendU4(std::uint32_t(out.body.size()));
+    return true;
+}
+
 bool writeLwo2FileConsuming(const char* path, Scene& working) {
-    if (!path || !referencesValid(working)) return false;
+    if (!path) return false;
     try {
-        convertForLightWave(working);
-        ByteBuffer form;
-        form.appendId4("LWO2");
-        if (!buildBody(working, form)) return false;
-        return writeFile(path, form);
+        Lwo2Bytes bytes;
+        if (!encodeLwo2Consuming(working, bytes)) return false;
+        StagedFiles files;
+        return files.stage(path, {{bytes.header.data(), bytes.header.size()}, {bytes.body.data(), bytes.body.size()}}) &&
+               files.commit();
     } catch (const std::bad_alloc&) {
-        return false;  // the body could not be held in memory
+        setLastFailure("out of memory");  // the body could not be held in memory
+        return false;
     }
 }
 
 bool writeLwo2File(const char* path, const Scene& scene) {
-    if (!path || !referencesValid(scene)) return false;
+    if (!path) return false;
+    if (!referencesValid(scene)) {
+        recordUnwritable("the scene refers to a point, map entry, material or texture that does not exist");
+        return false;
+    }
     Scene working;
     working.copyFrom(scene);
     return writeLwo2FileConsuming(path, working);

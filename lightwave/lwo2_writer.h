@@ -2,6 +2,7 @@
 // surface, every texture a still-image clip.
 #pragma once
 
+#include "lightwave/encoding.h"
 #include "model/scene.h"
 
 // Writes `scene` to `path`; the scene is not changed (the writer converts a private copy).
@@ -14,3 +15,14 @@ bool writeLwo2File(const char* path, const Scene& scene);
 // The same for a scene the caller gives up: it is converted in place (and left converted), which
 // spares the copy when the caller made a working scene for this call anyway.
 bool writeLwo2FileConsuming(const char* path, Scene& working);
+
+// A whole LWO2 file in memory, in two pieces so that the body need not be copied: the "FORM" id
+// and size, then the form type and every chunk.
+struct Lwo2Bytes {
+    ByteBuffer header;
+    ByteBuffer body;
+};
+
+// Converts `working` in place to LightWave's conventions and encodes it. False (reason recorded)
+// when the scene holds a value the format cannot represent.
+bool encodeLwo2Consuming(Scene& working, Lwo2Bytes& out);

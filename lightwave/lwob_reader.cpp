@@ -141,9 +141,15 @@ bool readLwobMemory(const std::uint8_t* data, std::size_t size, Scene& scene) {
         // The object pointer is taken afresh: nothing here adds objects, but it costs nothing.
         SceneObject& object = scene.objects[0];
         if (chunk.id == id4Code("PNTS")) {
-            if (!readPoints(object, chunk)) return false;
+            if (!readPoints(object, chunk)) {
+                recordDamagedChunk(chunk, data);
+                return false;
+            }
         } else if (chunk.id == id4Code("POLS")) {
-            if (!readPolygons(scene, object, chunk)) return false;
+            if (!readPolygons(scene, object, chunk)) {
+                recordDamagedChunk(chunk, data);
+                return false;
+            }
         } else if (chunk.id == id4Code("SRFS")) {
             readSurfaceNames(names, chunk);
         } else if (chunk.id == id4Code("SURF")) {

@@ -13,7 +13,9 @@
 #include "lightwave/lws_object_names.h"
 #include "lightwave/lws_working_scene.h"
 #include "model/paths.h"
+#include "lightwave/staged_files.h"
 #include "passes/hierarchy.h"
+#include "platform/last_error.h"
 #include "platform/platform.h"
 
 namespace {
@@ -170,14 +172,6 @@ std::string sceneText(const Scene& scene, const std::vector<std::string>& stems)
     return out.text();
 }
 
-bool writeText(const char* path, const std::string& text) {
-    std::FILE* file = std::fopen(path, "wb");
-    if (!file) return false;
-    bool good = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    good = std::fflush(file) == 0 && !std::ferror(file) && good;
-    return std::fclose(file) == 0 && good;
-}
-
 }  // namespace
 
 bool writeLwsFile(const char* path, const Scene& scene) {
@@ -186,20 +180,31 @@ bool writeLwsFile(const char* path, const Scene& scene) {
         const std::string folder = directoryOf(path) + "Object";
         CreateDirectoryA(folder.c_str(), nullptr);  // it may exist already; a real failure shows below
 
+        // Every file is staged first; none replaces an old one until all of them are written.
+        StagedFiles files;
         const std::vector<std::string> stems = objectFileStems(scene);
         Scene working;
+        Lwo2Bytes bytes;
         for (int i = 0; i < scene.objectCount; ++i) {
             const std::string file = folder + "/" + stems[std::size_t(i)] + ".lwo";
-            if (!copyObjectScene(scene, i, working)) return false;
+            if (!copyObjectScene(scene, i, working)) {
+                setLastFailure("the scene refers to a point, polygon or material that does not exist");
+                return false;
+            }
             resetTransforms(working);
-            if (!writeLwo2FileConsuming(file.c_str(), working)) return false;
+            if (!encodeLwo2Consuming(working, bytes)) return false;
+            if (!files.stage(file, {{bytes.header.data(), bytes.header.size()},
+                                    {bytes.body.data(), bytes.body.size()}}))
+                return false;
             working.reset();
         }
 
         copyMotionScene(scene, working);
         convertRotationOrder(working, OrderZXY);
-        return writeText(path, sceneText(working, stems));
+        const std::string text = sceneText(working, stems);
+        return files.stage(path, {{text.data(), text.size()}}) && files.commit();
     } catch (const std::bad_alloc&) {
+        setLastFailure("out of memory");
         return false;
     }
 }

@@ -16,14 +16,20 @@ struct ObjectChunk {
     ByteReader content() const { return ByteReader(data, length); }
 };
 
+// Records "damaged" as the last failure for a chunk whose reader found it malformed; the offset is
+// counted from `fileStart`.
+void recordDamagedChunk(const ObjectChunk& chunk, const std::uint8_t* fileStart);
+
 // Checks "FORM", the U4 size and the form type, then lists the chunks in file order until the
 // FORM size is used up. The listing stops early, and is complete, when the file ends exactly at a
-// chunk boundary (some writers state a FORM size larger than what they wrote). False when the
-// envelope is not a FORM of `formType`, or the file ends inside a chunk header or a chunk's
-// content.
+// chunk boundary (some writers state a FORM size larger than what they wrote), and when fewer
+// bytes are left in the FORM than a chunk header takes (padding). False, with the reason recorded
+// as the last failure, when the envelope is not a FORM of `formType`, or the file ends inside a
+// chunk header or a chunk's content.
 bool listObjectChunks(const std::uint8_t* data, std::size_t size, std::uint32_t formType,
                       std::vector<ObjectChunk>& chunks);
 
-// Reads a whole file into `bytes`; false when it cannot be opened or read (a folder, for one).
+// Reads a whole file into `bytes`; false, with the system's reason recorded as the last failure,
+// when it cannot be opened or read (a folder, for one).
 // Unlike trusting the size a stream reports, memory grows only with the bytes actually read.
 bool loadObjectFile(const char* path, std::vector<std::uint8_t>& bytes);

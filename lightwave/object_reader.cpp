@@ -7,8 +7,9 @@
 #include "lightwave/object_form.h"
 
 bool readLightWaveObjectMemory(const std::uint8_t* data, std::size_t size, Scene& scene) {
-    if (readLwobMemory(data, size, scene)) return true;
-    return readLwo2Memory(data, size, scene);
+    // The form type chooses the reader, so that a failure's recorded reason is that reader's own.
+    const bool lwob = size >= 12 && id4Code(reinterpret_cast<const char*>(data + 8)) == id4Code("LWOB");
+    return lwob ? readLwobMemory(data, size, scene) : readLwo2Memory(data, size, scene);
 }
 
 bool readLightWaveObject(const char* path, Scene& scene) {

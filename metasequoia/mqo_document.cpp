@@ -1,6 +1,9 @@
 // Document header, top-level chunk dispatch and the checks run once the whole document is read.
 #include <algorithm>
+#include <cerrno>
 #include <climits>
+#include <cstring>
+#include <string>
 #include <cstdint>
 #include <cstdio>
 #include <vector>
@@ -8,12 +11,26 @@
 #include "metasequoia/mqo_document_reader.h"
 #include "metasequoia/mqo_numbers.h"
 #include "metasequoia/mqo_reader.h"
+#include "platform/last_error.h"
 
 namespace {
 
+// The header names the kind of document on its first line and the format on its second. False, with
+// the reason recorded as the last failure, unless it is the one supported format.
 bool readHeader(MqoReader& reader) {
-    return reader.readLine() == 0 && reader.line == "Metasequoia Document" && reader.readLine() == 0 &&
-           reader.line == "Format Text Ver 1.0";
+    if (reader.readLine() != 0 || reader.line != "Metasequoia Document") {
+        setLastFailure("not a Metasequoia document");
+        return false;
+    }
+    if (reader.readLine() == 0 && reader.line == "Format Text Ver 1.0") return true;
+    // Another version or the compressed layout: named as the document states it, kept to one short line.
+    constexpr std::size_t shownLength = 40;
+    std::string format = reader.line.substr(0, shownLength);
+    for (char& c : format)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+    const std::string text = "a Metasequoia \"" + format + "\" document: this version is not supported";
+    setLastFailure(text.c_str());
+    return false;
 }
 
 // Drops the lines of a chunk the reader does not use, up to its closing brace in the first column.
@@ -53,6 +70,11 @@ bool readFileBytes(std::FILE* file, std::vector<char>& bytes) {
     return !std::ferror(file);
 }
 
+void recordFileFailure(const char* action, int error) {
+    const std::string text = std::string("cannot ") + action + " the file: " + std::strerror(error);
+    setLastFailure(text.c_str());
+}
+
 }  // namespace
 
 long long countAfter(const std::string& line, std::string_view keyword) {
@@ -77,6 +99,9 @@ bool readMqoDocument(const char* data, std::size_t size, Scene& scene) {
     if (!readHeader(reader)) return false;
     readChunks(reader);
     if (reader.truncated) {
+        const std::string text = "damaged: cut short at byte " + std::to_string(size) +
+                                 ", inside the binary point list at byte " + std::to_string(reader.truncatedAt);
+        setLastFailure(text.c_str());
         scene.reset();
         return false;
     }
@@ -86,12 +111,17 @@ bool readMqoDocument(const char* data, std::size_t size, Scene& scene) {
 }
 
 bool readMqoFile(const char* path, Scene& scene) {
-    std::FILE* file = std::fopen(path, "rb");
-    if (!file) return false;
+    std::FILE* file = path ? std::fopen(path, "rb") : nullptr;
+    if (!file) {
+        recordFileFailure("open", path ? errno : ENOENT);
+        return false;
+    }
     std::vector<char> bytes;
     const bool read = readFileBytes(file, bytes);
+    const int error = errno;
     std::fclose(file);
     if (!read) {
+        recordFileFailure("read", error);
         scene.reset();
         return false;
     }

@@ -19,6 +19,7 @@ struct MqoReader {
     std::string line;     // the line being read
     std::string part;     // text taken out of the line
     bool truncated = false;  // the document ended inside a binary block
+    std::size_t truncatedAt = 0;  // where that block's data begins
     // Texture index by name, so each distinct name is looked up in constant time.
     std::unordered_map<std::string, int> textureByName;
     // Hierarchy depth of each object as the parent search counts it (1 for a root).

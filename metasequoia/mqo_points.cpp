@@ -49,6 +49,7 @@ void readBinaryPoints(MqoReader& reader, int objectIndex) {
     // The line after the header states the size of the data; the count alone decides.
     if (reader.readLine() != 0) {
         reader.truncated = count > 0;
+        reader.truncatedAt = reader.input.position();
         return;
     }
     if (count <= 0) {
@@ -57,6 +58,7 @@ void readBinaryPoints(MqoReader& reader, int objectIndex) {
     }
     if (static_cast<std::uint64_t>(count) > reader.input.remaining() / binaryPointBytes) {
         reader.truncated = true;
+        reader.truncatedAt = reader.input.position();
         return;
     }
     reservePoints(reader, object, count, binaryPointBytes);

@@ -17,6 +17,7 @@ public:
 
     std::size_t remaining() const { return size_ - position_; }
     bool atEnd() const { return position_ >= size_; }
+    std::size_t position() const { return position_; }
     // The next n bytes, or null (nothing consumed) when fewer than n remain.
     const char* takeBytes(std::size_t n);
     // Reads one line into `line` without its line feed, dropping every carriage return.

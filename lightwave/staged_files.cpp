@@ -1,0 +1,82 @@
+#include "lightwave/staged_files.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <random>
+
+#include "platform/durable_file.h"
+#include "platform/last_error.h"
+
+namespace {
+
+void recordFailure(const char* action, const std::string& path, int error) {
+    const std::string text = "cannot " + std::string(action) + " '" + path + "': " + std::strerror(error);
+    setLastFailure(text.c_str());
+}
+
+std::string folderOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+// A new, empty file in `folder` under a name no other file has; null (errno set) when none can be
+// made. Exclusive creation, so an existing file is never opened.
+std::FILE* createTemporary(const std::string& folder, std::string& name) {
+    static std::mt19937_64 random{std::random_device{}()};
+    for (int attempt = 0; attempt < 64; ++attempt) {
+        char suffix[32];
+        std::snprintf(suffix, sizeof suffix, ".lwtmp-%016llx", static_cast<unsigned long long>(random()));
+        name = folder + suffix;
+        if (std::FILE* file = std::fopen(name.c_str(), "wbx")) return file;
+        if (errno != EEXIST) return nullptr;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+StagedFiles::~StagedFiles() { discard(); }
+
+bool StagedFiles::stage(const std::string& target, std::initializer_list<Piece> pieces) {
+    std::string temporary;
+    std::FILE* file = createTemporary(folderOf(target), temporary);
+    if (!file) {
+        recordFailure("create", target, errno);
+        return false;
+    }
+    int error = 0;
+    for (const Piece& piece : pieces) {
+        if (piece.size != 0 && std::fwrite(piece.data, 1, piece.size, file) != piece.size) {
+            error = errno;
+            break;
+        }
+    }
+    if (error == 0 && !flushFileToDisk(file)) error = errno;
+    if (std::fclose(file) != 0 && error == 0) error = errno;
+    if (error != 0) {
+        std::remove(temporary.c_str());
+        recordFailure("write", target, error);
+        return false;
+    }
+    staged_.push_back({temporary, target});
+    return true;
+}
+
+bool StagedFiles::commit() {
+    for (std::size_t i = 0; i < staged_.size(); ++i) {
+        if (!moveFileOver(staged_[i].temporary.c_str(), staged_[i].target.c_str())) {
+            recordFailure("replace", staged_[i].target, errno);
+            staged_.erase(staged_.begin(), staged_.begin() + std::ptrdiff_t(i));
+            discard();
+            return false;
+        }
+    }
+    staged_.clear();
+    return true;
+}
+
+void StagedFiles::discard() {
+    for (const Staged& file : staged_) std::remove(file.temporary.c_str());
+    staged_.clear();
+}
