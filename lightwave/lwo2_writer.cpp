@@ -73,11 +73,15 @@ bool encodeLwo2Consuming(Scene& working, Lwo2Bytes& out) {
         recordUnwritable("the scene refers to a point, map entry, material or texture that does not exist");
         return false;
     }
-    convertForLightWave(working);
-    const std::string beyond = countBeyondFormat(working);
-    if (!beyond.empty()) {
-        recordUnwritable(beyond);
-        return false;
+    // Counted before the conversion, which costs time in proportion to them, and after it, which
+    // can add the default surface.
+    for (int pass = 0; pass < 2; ++pass) {
+        if (pass == 1) convertForLightWave(working);
+        const std::string beyond = countBeyondFormat(working);
+        if (!beyond.empty()) {
+            recordUnwritable(beyond);
+            return false;
+        }
     }
     out.body.clear();
     out.body.appendId4("LWO2");

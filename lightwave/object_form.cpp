@@ -61,11 +61,12 @@ bool listObjectChunks(const std::uint8_t* data, std::size_t size, std::uint32_t 
             setLastFailure(text.c_str());
             return false;
         }
+        const std::size_t left = in.remaining();
         ByteReader content;
         if (!in.takeBytes(chunk.length, content)) {
             const std::string text = "damaged: the '" + idText(chunk.id) + "' chunk at byte " + std::to_string(at) +
                                      " runs past the end of the file (" + std::to_string(chunk.length) +
-                                     " bytes stated, " + std::to_string(in.remaining()) + " left)";
+                                     " bytes stated, " + std::to_string(left) + " left)";
             setLastFailure(text.c_str());
             return false;
         }

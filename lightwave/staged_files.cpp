@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <random>
 
 #include "platform/durable_file.h"
@@ -39,6 +40,20 @@ std::FILE* createTemporary(const std::string& folder, std::string& name) {
 StagedFiles::~StagedFiles() { discard(); }
 
 bool StagedFiles::stage(const std::string& target, std::initializer_list<Piece> pieces) {
+    // A folder at the target could not be replaced when the files are put in place, after others
+    // of the same export were: refused now. A device or a pipe would be replaced by a plain file:
+    // refused too. A symbolic link is replaced as a link.
+    std::error_code statusError;
+    const std::filesystem::file_status status = std::filesystem::symlink_status(target, statusError);
+    if (!statusError && std::filesystem::is_directory(status)) {
+        recordFailure("replace", target, EISDIR);
+        return false;
+    }
+    if (!statusError && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status) &&
+        !std::filesystem::is_symlink(status)) {
+        setLastFailure(("cannot replace '" + target + "': it is not a regular file").c_str());
+        return false;
+    }
     std::string temporary;
     std::FILE* file = createTemporary(folderOf(target), temporary);
     if (!file) {
@@ -52,7 +67,7 @@ bool StagedFiles::stage(const std::string& target, std::initializer_list<Piece> 
             break;
         }
     }
-    if (error == 0 && !flushFileToDisk(file)) error = errno;
+    if (error == 0 && std::fflush(file) != 0) error = errno;
     if (std::fclose(file) != 0 && error == 0) error = errno;
     if (error != 0) {
         std::remove(temporary.c_str());
@@ -64,6 +79,14 @@ bool StagedFiles::stage(const std::string& target, std::initializer_list<Piece> 
 }
 
 bool StagedFiles::commit() {
+    // Every file's data reaches the disk before any of them replaces an old one.
+    std::vector<const char*> temporaries;
+    for (const Staged& file : staged_) temporaries.push_back(file.temporary.c_str());
+    if (!flushFilesToDisk(temporaries.data(), int(temporaries.size()))) {
+        recordFailure("write", staged_.empty() ? std::string() : staged_.front().target, errno);
+        discard();
+        return false;
+    }
     for (std::size_t i = 0; i < staged_.size(); ++i) {
         if (!moveFileOver(staged_[i].temporary.c_str(), staged_[i].target.c_str())) {
             recordFailure("replace", staged_[i].target, errno);

@@ -21,12 +21,13 @@ public:
     // Removes every temporary file that was not put in place.
     ~StagedFiles();
 
-    // Writes `pieces` one after the other to a new temporary file in `target`'s folder and flushes
-    // it to the disk. False, with the reason recorded as the last failure and no temporary file
+    // Writes `pieces` one after the other to a new temporary file in `target`'s folder and hands
+    // them to the system. False, with the reason recorded as the last failure and no temporary file
     // left, when it cannot be created or written.
     bool stage(const std::string& target, std::initializer_list<Piece> pieces);
-    // Renames every staged file over its target, in the order they were staged. False, with the
-    // reason recorded, when one cannot be renamed (the temporary files left are removed).
+    // Has the system write every staged file to the disk, then renames each over its target, in
+    // the order they were staged. False, with the reason recorded, when that fails (the temporary
+    // files left are removed).
     bool commit();
     // Removes every temporary file not yet put in place.
     void discard();

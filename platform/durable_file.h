@@ -1,12 +1,11 @@
-// Putting a finished file in place: flushed to the disk, then renamed over its target in one step,
-// so that a reader of the target sees either the old file or the whole new one.
+// Putting finished files in place: their data flushed to the disk, then each renamed over its
+// target in one step, so that a reader of a target sees either the old file or the whole new one.
 #pragma once
 
-#include <cstdio>
-
-// Flushes `file`'s buffers and asks the system to write its data to the disk. Nonzero on success;
-// 0 with errno set otherwise.
-int flushFileToDisk(std::FILE* file);
+// Asks the system to write the data of the closed files `paths` to the disk. One request per file
+// system where the system offers it (so that an export of many files waits for the disk once),
+// otherwise one per file. Nonzero on success; 0 with errno set otherwise.
+int flushFilesToDisk(const char* const* paths, int count);
 // Renames `from` to `to`, replacing a file `to` that exists. Nonzero on success; 0 with errno set
 // otherwise (`to` is a folder, for one).
 int moveFileOver(const char* from, const char* to);

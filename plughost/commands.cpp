@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <iomanip>
 
+#include "platform/last_error.h"
 #include "sdk/host_scene_report.h"
 
 const std::vector<Command>& commands() {
@@ -22,6 +23,12 @@ const std::vector<Command>& commands() {
 }
 
 namespace {
+
+// ": " and the reason the failed plug-in recorded, or "" when it recorded none.
+std::string failureReason() {
+    const std::string reason = lastFailure();
+    return reason.empty() ? reason : ": " + reason;
+}
 
 std::string classIdText(const Class_ID& id) {
     char text[40];
@@ -85,8 +92,9 @@ bool importInto(CommandContext& context, const std::string& path, HostScene& sce
         return false;
     }
     HostImport import(scene);
+    clearLastFailure();
     if (!importer->DoImport(absolutePath(path).c_str(), &import, &scene, TRUE)) {
-        context.err << "plughost: " << entry->file << " could not import '" << path << "'\n";
+        context.err << "plughost: " << entry->file << " could not import '" << path << "'" << failureReason() << "\n";
         return false;
     }
     return true;
@@ -149,8 +157,10 @@ int convertFile(CommandContext& context, const std::vector<std::string>& args) {
     }
     ExpInterface exportInterface;
     const DWORD options = selection.empty() ? 0 : SCENE_EXPORT_SELECTED;
+    clearLastFailure();
     if (!exporter->DoExport(output.c_str(), &exportInterface, &scene, TRUE, options)) {
-        context.err << "plughost: " << entry->file << " could not export '" << files[1] << "'\n";
+        context.err << "plughost: " << entry->file << " could not export '" << files[1] << "'" << failureReason()
+                    << "\n";
         return 1;
     }
     return 0;

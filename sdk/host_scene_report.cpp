@@ -44,9 +44,21 @@ void printMesh(Mesh& mesh, std::ostream& out, const std::string& indent) {
     out << "\n";
 }
 
-void printNode(INode* node, std::ostream& out, int depth, std::vector<Mtl*>& materials) {
-    const std::string indent(size_t(depth) * 2, ' ');
-    out << indent << quoted(node->GetName()) << (node->Selected() ? " (selected)" : "") << "\n";
+// Indentation stops growing at this depth, so that a deep hierarchy prints in space linear in its
+// node count; deeper nodes state their depth instead.
+constexpr int deepestIndentedLevel = 32;
+
+// Materials in the order the nodes first name them.
+struct SeenMaterials {
+    std::vector<Mtl*> order;
+    std::set<Mtl*> seen;
+};
+
+void printNode(INode* node, std::ostream& out, int depth, SeenMaterials& materials) {
+    const std::string indent(size_t(std::min(depth, deepestIndentedLevel)) * 2, ' ');
+    out << indent << quoted(node->GetName()) << (node->Selected() ? " (selected)" : "");
+    if (depth > deepestIndentedLevel) out << " (depth " << depth << ")";
+    out << "\n";
     const Matrix3 tm = node->GetNodeTM(0);
     out << indent << "  position " << triple(tm.GetTrans()) << ", axes " << triple(tm.GetRow(0)) << " "
         << triple(tm.GetRow(1)) << " " << triple(tm.GetRow(2)) << "\n";
@@ -60,11 +72,26 @@ void printNode(INode* node, std::ostream& out, int depth, std::vector<Mtl*>& mat
     }
     if (Mtl* m = node->GetMtl()) {
         out << indent << "  material " << quoted(m->GetName()) << "\n";
-        bool known = false;
-        for (Mtl* seen : materials) known = known || seen == m;
-        if (!known) materials.push_back(m);
+        if (materials.seen.insert(m).second) materials.order.push_back(m);
     }
-    for (int i = 0; i < node->NumberOfChildren(); ++i) printNode(node->GetChildNode(i), out, depth + 1, materials);
+}
+
+// Every node under the root in depth-first pre-order, with an explicit stack so that a deep
+// hierarchy stays off the call stack.
+void printTree(INode* root, std::ostream& out, SeenMaterials& materials) {
+    struct Pending {
+        INode* node;
+        int depth;
+    };
+    std::vector<Pending> pending;
+    for (int i = root->NumberOfChildren() - 1; i >= 0; --i) pending.push_back({root->GetChildNode(i), 1});
+    while (!pending.empty()) {
+        const Pending next = pending.back();
+        pending.pop_back();
+        printNode(next.node, out, next.depth, materials);
+        for (int i = next.node->NumberOfChildren() - 1; i >= 0; --i)
+            pending.push_back({next.node->GetChildNode(i), next.depth + 1});
+    }
 }
 
 // Prints from the current column on; `indent` is the indentation of the material's own line.
@@ -105,11 +132,11 @@ void printMaterial(Mtl* m, std::ostream& out, const std::string& indent) {
 
 void PrintHostScene(HostScene& scene, std::ostream& out) {
     INode* root = scene.GetRootNode();
-    std::vector<Mtl*> materials;
+    SeenMaterials materials;
     out << "nodes: " << scene.NodesInOrder().size() << "\n";
-    for (int i = 0; i < root->NumberOfChildren(); ++i) printNode(root->GetChildNode(i), out, 1, materials);
-    out << "materials: " << materials.size() << "\n";
-    for (Mtl* m : materials) {
+    printTree(root, out, materials);
+    out << "materials: " << materials.order.size() << "\n";
+    for (Mtl* m : materials.order) {
         out << "  ";
         printMaterial(m, out, "  ");
     }

@@ -28,7 +28,8 @@ public:
     // so it is the node's object; evalHidden is accepted for the host's signature.
     ObjectState EvalWorldState(TimeValue t, BOOL evalHidden = TRUE);
 
-    // World transform (node to world) at time t; the root node's is the identity.
+    // World transform (node to world) at time t; the root node's is the identity. Kept once worked
+    // out until this node or one above it moves, so a deep chain costs each node one product.
     Matrix3 GetNodeTM(TimeValue t, Interval* valid = nullptr) const;
     // Makes the world transform at time t equal to tm (the root node ignores it).
     void SetNodeTM(TimeValue t, const Matrix3& tm);
@@ -38,7 +39,7 @@ public:
     const Matrix3& GetLocalTM() const { return local_; }
 
     INode* GetParentNode() const { return parent_; }
-    int NumberOfChildren() const { return int(children_.size()); }
+    int NumberOfChildren() const;
     INode* GetChildNode(int i) const;
     // Makes `child` the last child of this node, taking it from its former parent. With keepTM
     // non-zero its world transform stays; with 0 its transform relative to the parent stays.
@@ -55,13 +56,25 @@ private:
     friend class HostScene;
     INode(const char* name, bool isRoot) : name_(name ? name : ""), isRoot_(isRoot) {}
     void unlinkFromParent();
+    // Forgets the kept world transforms of this node and everything below it.
+    void invalidateWorld();
+    // Closes the gaps detached children left in children_.
+    void compactChildren() const;
 
     std::string name_;
     bool isRoot_ = false;
     bool selected_ = false;
     INode* parent_ = nullptr;
-    std::vector<INode*> children_;
+    // Children in order. A detached child leaves a null gap (so detaching costs no shift of its
+    // siblings); the gaps are closed when the children are next read.
+    mutable std::vector<INode*> children_;
+    mutable int childGaps_ = 0;
+    mutable std::size_t indexInParent_ = 0;
     Matrix3 local_;
+    // The world transform as last worked out; valid only while worldKept_. A node whose transform
+    // is not kept has no descendant whose transform is kept.
+    mutable Matrix3 world_;
+    mutable bool worldKept_ = false;
     RefHolder<Object> object_;
     RefHolder<Mtl> material_;
 };

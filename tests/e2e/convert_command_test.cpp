@@ -56,18 +56,27 @@ TEST_F(ConvertCommand, FailuresExitWithOneLineAndWriteNothing) {
         {{"convert", in, dir + "/out.xyz"}, "no exporter for '" + dir + "/out.xyz' (extension 'xyz')", "out.xyz"},
         {{"convert", dir + "/noextension", dir + "/out.lwo"}, "no importer", "out.lwo"},
         // Input that cannot be read or is not recognised.
-        {{"convert", dir + "/missing.lwo", dir + "/out.lwo"}, "Tarnwick.dli could not import", "out.lwo"},
-        {{"convert", dir + "/folder.lwo", dir + "/out.lws"}, "Tarnwick.dli could not import", "out.lws"},
-        {{"convert", dir + "/text.lwo", dir + "/out.lwo"}, "Tarnwick.dli could not import", "out.lwo"},
-        {{"convert", dir + "/text.mqo", dir + "/out.lws"}, "Ostrevan.dli could not import", "Object"},
-        {{"convert", dir + "/empty.mqo", dir + "/out.lwo"}, "Ostrevan.dli could not import", "out.lwo"},
+        {{"convert", dir + "/missing.lwo", dir + "/out.lwo"},
+         "Tarnwick.dli could not import '" + dir + "/missing.lwo': cannot open the file: No such file or directory",
+         "out.lwo"},
+        {{"convert", dir + "/folder.lwo", dir + "/out.lws"}, "could not import '" + dir + "/folder.lwo': cannot read the file: Is a directory", "out.lws"},
+        {{"convert", dir + "/text.lwo", dir + "/out.lwo"}, "text.lwo': not a LightWave object\n", "out.lwo"},
+        {{"convert", dir + "/text.mqo", dir + "/out.lws"},
+         "Ostrevan.dli could not import '" + dir + "/text.mqo': a Metasequoia \"Format Text Ver 2.7\" document: this "
+         "version is not supported",
+         "Object"},
+        {{"convert", dir + "/empty.mqo", dir + "/out.lwo"}, "empty.mqo': not a Metasequoia document\n", "out.lwo"},
         // Output that cannot be written.
-        {{"convert", in, dir + "/missing/out.lwo"}, "Quillom.dle could not export", "missing"},
-        {{"convert", in, dir + "/missing/out.lws"}, "Velmora.dle could not export", "missing"},
-        {{"convert", in, dir + "/folder.lwo"}, "Quillom.dle could not export", "folder.lwo/Object"},
-        {{"convert", in, dir + "/blocked/out.lws"}, "Velmora.dle could not export", "blocked/out.lws"},
-        // The object files are written before the scene file; the failure is still reported.
-        {{"convert", in, dir + "/taken/scene.lws"}, "Velmora.dle could not export", "taken/scene.lws/Object"},
+        {{"convert", in, dir + "/missing/out.lwo"},
+         "Quillom.dle could not export '" + dir + "/missing/out.lwo': cannot create '" + dir +
+             "/missing/out.lwo': No such file or directory",
+         "missing"},
+        {{"convert", in, dir + "/missing/out.lws"}, ".lwo': No such file or directory\n", "missing"},
+        {{"convert", in, dir + "/folder.lwo"}, "cannot replace '" + dir + "/folder.lwo': Is a directory", "folder.lwo/Object"},
+        {{"convert", in, dir + "/blocked/out.lws"}, "/blocked/Object/wing.lwo': Not a directory", "blocked/out.lws"},
+        // The scene file's place is taken by a folder: refused before any object file is put in place.
+        {{"convert", in, dir + "/taken/scene.lws"}, "cannot replace '" + dir + "/taken/scene.lws': Is a directory",
+         "taken/Object/wing.lwo"},
         // A selection naming no node.
         {{"convert", in, dir + "/out.lws", "--select", "rudder"}, "no node named 'rudder'", "out.lws"},
     };

@@ -394,10 +394,6 @@ TEST_F(Lwo2Writer, FailuresReturnFalse) {
     buildTwoPolygonScene(good, {0, 1, 2, 0, 2, 3, 4});
     EXPECT_FALSE(writeLwo2File(dir.file("missing/dir/out.lwo").c_str(), good));
     EXPECT_FALSE(writeLwo2File(nullptr, good));
-    // A full disk: opening works, writing does not.
-    if (fileExists("/dev/full")) {
-        EXPECT_FALSE(writeLwo2File("/dev/full", good));
-    }
 
     const std::vector<std::pair<const char*, std::function<void(Scene&)>>> broken = {
         {"corner without point", [](Scene& s) { s.objects[0].polygons[0].cornerPoints[1] = -1; }},

@@ -234,17 +234,6 @@ TEST_F(LwsWriter, ReportsFilesThatCannotBeWritten) {
 
     EXPECT_FALSE(writeLwsFile(dir.file("missing/scene.lws").c_str(), scene));
     EXPECT_FALSE(writeLwsFile(nullptr, scene));
-
-    // Files that open but cannot take the bytes (a full disk): the object file, then the scene file.
-    if (!fileExists("/dev/full")) GTEST_SKIP() << "no /dev/full";
-    TempDir full;
-    std::filesystem::create_directory(full.file("Object"));
-    std::filesystem::create_symlink("/dev/full", full.file("Object/Box.lwo"));
-    EXPECT_FALSE(writeLwsFile(full.file("scene.lws").c_str(), scene));
-    std::filesystem::remove(full.file("Object/Box.lwo"));
-    std::filesystem::create_symlink("/dev/full", full.file("scene.lws"));
-    EXPECT_FALSE(writeLwsFile(full.file("scene.lws").c_str(), scene));
-    EXPECT_TRUE(fileExists(full.file("Object/Box.lwo")));
 }
 
 // The object files equal those of the plain method: a full copy per object, reduced by deleting
