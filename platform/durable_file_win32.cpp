@@ -1,12 +1,21 @@
 #include "platform/durable_file.h"
 
-#include <cerrno>
 #include <io.h>
 #include <windows.h>
 
-int flushFileToDisk(std::FILE* file) {
-    if (!file || std::fflush(file) != 0) return 0;
-    return _commit(_fileno(file)) == 0 ? 1 : 0;
+#include <cerrno>
+#include <cstdio>
+
+// Windows offers no flush of a whole volume to an ordinary process: each file is committed.
+int flushFilesToDisk(const char* const* paths, int count) {
+    for (int i = 0; i < count; ++i) {
+        std::FILE* file = std::fopen(paths[i], "rb+");
+        if (!file) return 0;
+        const bool flushed = _commit(_fileno(file)) == 0;
+        std::fclose(file);
+        if (!flushed) return 0;
+    }
+    return 1;
 }
 
 // MoveFileExA replaces the target in one step; the system's error becomes the errno the callers
