@@ -21,18 +21,30 @@ std::string folderOf(const std::string& path) {
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
-// A new, empty file in `folder` under a name no other file has; null (errno set) when none can be
-// made. Exclusive creation, so an existing file is never opened.
-std::FILE* createTemporary(const std::string& folder, std::string& name) {
+// Makes a new file in `folder` under a name no other file has, through `make` (which fails with
+// EEXIST when the name is taken); false (errno set) when none can be made. The name is in `name`.
+template <class Make>
+bool makeUniquelyNamed(const std::string& folder, std::string& name, Make make) {
     static std::mt19937_64 random{std::random_device{}()};
     for (int attempt = 0; attempt < 64; ++attempt) {
         char suffix[32];
         std::snprintf(suffix, sizeof suffix, ".lwtmp-%016llx", static_cast<unsigned long long>(random()));
         name = folder + suffix;
-        if (std::FILE* file = std::fopen(name.c_str(), "wbx")) return file;
-        if (errno != EEXIST) return nullptr;
+        if (make(name)) return true;
+        if (errno != EEXIST) return false;
     }
-    return nullptr;
+    return false;
+}
+
+// A new, empty file in `folder` under a name no other file has; null (errno set) when none can be
+// made. Exclusive creation, so an existing file is never opened.
+std::FILE* createTemporary(const std::string& folder, std::string& name) {
+    std::FILE* file = nullptr;
+    makeUniquelyNamed(folder, name, [&](const std::string& candidate) {
+        file = std::fopen(candidate.c_str(), "wbx");
+        return file != nullptr;
+    });
+    return file;
 }
 
 }  // namespace
@@ -87,16 +99,53 @@ bool StagedFiles::commit() {
         discard();
         return false;
     }
+    // Each old file keeps a second name until every new file is in place: a rename that fails
+    // part-way (a target another user owns in a shared folder, for one) puts the old files already
+    // replaced back. The target itself is replaced in one step, so it is never missing.
+    std::vector<Replaced> replaced;
     for (std::size_t i = 0; i < staged_.size(); ++i) {
+        Replaced old = keepOld(staged_[i].target);
         if (!moveFileOver(staged_[i].temporary.c_str(), staged_[i].target.c_str())) {
-            recordFailure("replace", staged_[i].target, errno);
+            const int error = errno;
+            if (!old.keptAs.empty()) std::remove(old.keptAs.c_str());
+            putBack(replaced);
+            recordFailure("replace", staged_[i].target, error);
             staged_.erase(staged_.begin(), staged_.begin() + std::ptrdiff_t(i));
             discard();
             return false;
         }
+        replaced.push_back(std::move(old));
+    }
+    for (const Replaced& old : replaced) {
+        if (!old.keptAs.empty()) std::remove(old.keptAs.c_str());
     }
     staged_.clear();
     return true;
+}
+
+StagedFiles::Replaced StagedFiles::keepOld(const std::string& target) {
+    Replaced old{target, std::string(), false};
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::symlink_status(target, error);
+    old.existed = !error && std::filesystem::exists(status);
+    if (!old.existed) return old;
+    // A file system without such links keeps no copy: that file is replaced as it would be alone.
+    if (!makeUniquelyNamed(folderOf(target), old.keptAs, [&](const std::string& candidate) {
+            return linkFileAs(target.c_str(), candidate.c_str()) != 0;
+        })) {
+        old.keptAs.clear();
+    }
+    return old;
+}
+
+void StagedFiles::putBack(const std::vector<Replaced>& replaced) {
+    for (auto old = replaced.rbegin(); old != replaced.rend(); ++old) {
+        if (!old->keptAs.empty()) {
+            moveFileOver(old->keptAs.c_str(), old->target.c_str());
+        } else if (!old->existed) {
+            std::remove(old->target.c_str());
+        }
+    }
 }
 
 void StagedFiles::discard() {

@@ -26,8 +26,9 @@ public:
     // left, when it cannot be created or written.
     bool stage(const std::string& target, std::initializer_list<Piece> pieces);
     // Has the system write every staged file to the disk, then renames each over its target, in
-    // the order they were staged. False, with the reason recorded, when that fails (the temporary
-    // files left are removed).
+    // the order they were staged. False, with the reason recorded, when that fails: the targets
+    // already replaced get their old files back (new ones where none were are removed) and the
+    // temporary files left are removed.
     bool commit();
     // Removes every temporary file not yet put in place.
     void discard();
@@ -37,5 +38,15 @@ private:
         std::string temporary;
         std::string target;
     };
+    // A target about to be replaced: whether a file was there, and the second name it is kept
+    // under until the export is complete ("" when none could be made).
+    struct Replaced {
+        std::string target;
+        std::string keptAs;
+        bool existed;
+    };
+    static Replaced keepOld(const std::string& target);
+    static void putBack(const std::vector<Replaced>& replaced);
+
     std::vector<Staged> staged_;
 };

@@ -9,3 +9,7 @@ int flushFilesToDisk(const char* const* paths, int count);
 // Renames `from` to `to`, replacing a file `to` that exists. Nonzero on success; 0 with errno set
 // otherwise (`to` is a folder, for one).
 int moveFileOver(const char* from, const char* to);
+// Gives the existing file `existing` the second name `newName` in the same file system (a hard
+// link; `newName` must not exist). Nonzero on success; 0 with errno set otherwise, for one where
+// the file system has no such links.
+int linkFileAs(const char* existing, const char* newName);

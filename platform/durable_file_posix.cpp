@@ -45,3 +45,7 @@ int flushFilesToDisk(const char* const* paths, int count) {
 int moveFileOver(const char* from, const char* to) {
     return from && to && std::rename(from, to) == 0 ? 1 : 0;
 }
+
+int linkFileAs(const char* existing, const char* newName) {
+    return existing && newName && link(existing, newName) == 0 ? 1 : 0;
+}

@@ -26,3 +26,10 @@ int moveFileOver(const char* from, const char* to) {
     errno = GetLastError() == ERROR_ACCESS_DENIED ? EACCES : EIO;
     return 0;
 }
+
+int linkFileAs(const char* existing, const char* newName) {
+    if (!existing || !newName) return 0;
+    if (CreateHardLinkA(newName, existing, nullptr)) return 1;
+    errno = GetLastError() == ERROR_ALREADY_EXISTS ? EEXIST : EPERM;
+    return 0;
+}

@@ -159,6 +159,33 @@ TEST(FailedSceneExport, ASceneTargetThatIsAFolderKeepsTheObjectFiles) {
     EXPECT_TRUE(fs::is_directory(dir.file("scene.lws")));
 }
 
+TEST(FailedSceneExport, ARenameFailingAfterTheObjectsWereReplacedPutsTheOldObjectsBack) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to leave a scene file another user may not replace";
+    // A shared folder (sticky, writable by all) holding root's scene file: an unprivileged export
+    // can write its temporary files and replace the object files (Object/ is writable and not
+    // sticky), but not rename over the scene file, the last step.
+    TempDir dir;
+    const std::string path = dir.file("scene.lws");
+    Scene previous, next;
+    buildScene(previous, 3, -1, 100.0f);
+    buildScene(next, 3, -1, 0.0f);
+    ASSERT_TRUE(writeLwsFile(path.c_str(), previous));
+    fs::permissions(dir.path(), fs::perms::all | fs::perms::sticky_bit);
+    fs::permissions(dir.file("Object"), fs::perms::all);
+    for (const auto& entry : fs::directory_iterator(dir.file("Object"))) {
+        fs::permissions(entry.path(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                          fs::perms::group_write | fs::perms::others_read | fs::perms::others_write);
+    }
+    const auto before = snapshot(dir.path());
+
+    const ChildOutcome outcome = inChild([&] { return writeLwsFile(path.c_str(), next); }, Limit::Unprivileged);
+    EXPECT_FALSE(outcome.wrote);
+    EXPECT_TRUE(containsText(outcome.reason, "cannot replace '" + path + "': Operation not permitted"))
+        << outcome.reason;
+    EXPECT_EQ(snapshot(dir.path()), before);  // every object file back, no temporary or kept file left
+    fs::permissions(dir.path(), fs::perms::owner_all);
+}
+
 TEST(FailedObjectExport, EveryFailureLeavesTheTargetAsItWasAndSaysWhy) {
     Scene next;
     buildScene(next, 1, 0, 0.0f);
