@@ -6,6 +6,7 @@
 #include <tuple>
 #include <vector>
 
+#include "expected_bytes.h"
 #include "lightwave/lwo2_writer.h"
 #include "written_file.h"
 
@@ -215,79 +216,80 @@ TEST_F(Lwo2Writer, LaterCornersTakeSlotsUnlessTheyRepeatTheFirst) {
     }
 }
 
-// The image block's sub-chunk lengths, walked as a reader would.
-TEST_F(Lwo2Writer, SurfaceAndClipHaveTheirFixedLayout) {
+// What a surface of that name, colour and smoothing angle naming clip `imag` (0: none) holds,
+// field by field: the base colour, the vertex-colour map, the smoothing angle and the one image
+// block every surface carries.
+std::vector<std::uint8_t> expectedSurface(const std::string& name, float r, float g, float b, float smoothing,
+                                          unsigned imag) {
+    using B = ExpectedBytes;
+    const B imageMapHeader = B()
+        .u2(0x80)  // the ordinal
+        .sub("CHAN", 4, B().id4("COLR"))
+        .sub("OPAC", 8, B().u2(0).f4(1.0f).vx(0))
+        .sub("ENAB", 2, B().u2(1))
+        .sub("NEGA", 2, B().u2(0));
+    const B textureMap = B()
+        .sub("CNTR", 14, B().vec12(0, 0, 0).vx(0))
+        .sub("SIZE", 14, B().vec12(1, 1, 1).vx(0))
+        .sub("ROTA", 14, B().vec12(0, 0, 0).vx(0))
+        .sub("FALL", 16, B().u2(0).vec12(0, 0, 0).vx(0))
+        .sub("OREF", 2, B().s0(""))
+        .sub("CSYS", 2, B().u2(0));
+    const B block = B()
+        .sub("IMAP", 42, imageMapHeader)
+        .sub("TMAP", 98, textureMap)
+        .sub("PROJ", 2, B().u2(5))  // texture-coordinate projection
+        .sub("AXIS", 2, B().u2(2))
+        .sub("IMAG", 2, B().u2(imag))
+        .sub("WRAP", 4, B().u2(1).u2(1))
+        .sub("WRPW", 6, B().f4(1.0f).vx(0))
+        .sub("WRPH", 6, B().f4(1.0f).vx(0))
+        .sub("VMAP", 18, B().s0("OBJ_UVTextureMap"))
+        .sub("AAST", 6, B().u2(1).f4(1.0f))
+        .sub("PIXB", 2, B().u2(1));
+    return B()
+        .s0(name)
+        .s0(name)  // the source name
+        .sub("COLR", 14, B().vec12(r, g, b).vx(0))
+        .sub("VCOL", 24, B().f4(0.0f).vx(0).id4("RGBA").s0("OBJ_VColorMap"))
+        .sub("SMAN", 4, B().f4(smoothing))
+        .sub("BLOK", 254, block)
+        .bytes();
+}
+
+TEST_F(Lwo2Writer, ClipsAndSurfacesHoldExactlyTheirFixedFields) {
     Scene scene;
-    buildTwoPolygonScene(scene, {0, 1, 2, 0, 2, 3, 4});
-    scene.addTexture("odd.png");  // 7 characters: STIL length 8
-    scene.addMaterial("Plain");   // no texture: IMAG 0
+    buildTwoPolygonScene(scene, {0, 1, 2, 0, 2, 3, 4});  // material "Red" using texture "tex/a.png"
+    scene.materials[0].smoothingAngle = 0.5f;
+    scene.addTexture("odd.png");  // 7 characters and the zero: STIL length 8
+    const int plain = scene.addMaterial("Plain");  // no texture: IMAG 0
+    scene.materials[plain].color.set(0.25f, 0.5f, 0.75f, 0.5f);
+    scene.materials[plain].smoothingAngle = 1.5f;
     const std::vector<FileChunk> chunks = write(scene);
 
-    for (const auto& [index, name, stil] : std::vector<std::tuple<int, std::string, int>>{{0, "tex/a.png", 10}, {1, "odd.png", 8}}) {
-        ByteReader clip = findChunk(chunks, "CLIP", index)->reader();
-        std::uint32_t number = 0;
-        char id[5];
-        std::uint16_t length = 0;
-        std::string text;
-        readU4(clip, &number, 1);
-        readId4(clip, id);
-        readU2(clip, &length, 1);
-        EXPECT_EQ(number, std::uint32_t(index + 1));
-        EXPECT_STREQ(id, "STIL");
-        EXPECT_EQ(length, stil);
-        EXPECT_EQ(readS0(clip, text), stil);
-        EXPECT_EQ(text, name);
-        EXPECT_TRUE(clip.atEnd());
-    }
+    ASSERT_NE(findChunk(chunks, "CLIP", 1), nullptr);
+    EXPECT_EQ(findChunk(chunks, "CLIP", 0)->content,
+              ExpectedBytes().u4(1).sub("STIL", 10, ExpectedBytes().s0("tex/a.png")).bytes());
+    EXPECT_EQ(findChunk(chunks, "CLIP", 1)->content,
+              ExpectedBytes().u4(2).sub("STIL", 8, ExpectedBytes().s0("odd.png")).bytes());
 
-    const std::vector<std::pair<std::string, int>> surfaceLayout = {{"COLR", 14}, {"VCOL", 24}, {"SMAN", 4}, {"BLOK", 254}};
-    const std::vector<std::pair<std::string, int>> blockLayout = {
-        {"IMAP", 42}, {"TMAP", 98}, {"PROJ", 2}, {"AXIS", 2}, {"IMAG", 2}, {"WRAP", 4},
-        {"WRPW", 6},  {"WRPH", 6},  {"VMAP", 18}, {"AAST", 6}, {"PIXB", 2}};
-    const std::vector<std::pair<std::string, int>> imapLayout = {{"CHAN", 4}, {"OPAC", 8}, {"ENAB", 2}, {"NEGA", 2}};
-    const std::vector<std::pair<std::string, int>> tmapLayout = {{"CNTR", 14}, {"SIZE", 14}, {"ROTA", 14},
-                                                                 {"FALL", 16}, {"OREF", 2},  {"CSYS", 2}};
-    // Walks sub-chunks; returns the content reader of each, checking identifiers and lengths.
-    const auto walk = [](ByteReader& in, const std::vector<std::pair<std::string, int>>& layout) {
-        std::vector<ByteReader> contents;
-        for (const auto& [id, length] : layout) {
-            char found[5];
-            std::uint16_t stated = 0;
-            ByteReader content;
-            readId4(in, found);
-            readU2(in, &stated, 1);
-            EXPECT_EQ(found, id);
-            EXPECT_EQ(stated, length) << id;
-            EXPECT_TRUE(in.takeBytes(stated, content)) << id;
-            contents.push_back(content);
-        }
-        EXPECT_TRUE(in.atEnd());
-        return contents;
-    };
-    for (const auto& [index, name, clip] : std::vector<std::tuple<int, std::string, int>>{{0, "Red", 1}, {1, "Plain", 0}}) {
-        ByteReader surf = findChunk(chunks, "SURF", index)->reader();
-        std::string surfaceName, sourceName;
-        readS0(surf, surfaceName);
-        readS0(surf, sourceName);
-        EXPECT_EQ(surfaceName, name);
-        EXPECT_EQ(sourceName, name);
-        std::vector<ByteReader> parts = walk(surf, surfaceLayout);
-        float color[3];
-        readVec12(parts[0], color, 1);
-        EXPECT_EQ(color[0], index == 0 ? 1.0f : 0.7f);
-        float smoothing = 0;
-        readF4(parts[2], &smoothing, 1);
-        EXPECT_FLOAT_EQ(smoothing, 1.0384710f);
-        std::vector<ByteReader> block = walk(parts[3], blockLayout);
-        std::uint16_t ordinal = 0;
-        readU2(block[0], &ordinal, 1);
-        EXPECT_EQ(ordinal, 0x80);
-        walk(block[0], imapLayout);
-        walk(block[1], tmapLayout);
-        std::uint16_t image = 0xFFFF;
-        readU2(block[4], &image, 1);
-        EXPECT_EQ(image, clip);
+    ASSERT_NE(findChunk(chunks, "SURF", 1), nullptr);
+    EXPECT_EQ(findChunk(chunks, "SURF", 0)->content, expectedSurface("Red", 1.0f, 0.0f, 0.0f, 0.5f, 1));
+    EXPECT_EQ(findChunk(chunks, "SURF", 1)->content, expectedSurface("Plain", 0.25f, 0.5f, 0.75f, 1.5f, 0));
+}
+
+// The box runs from the first point outwards, so a mesh away from the origin does not reach it.
+TEST_F(Lwo2Writer, BoundingBoxSpansThePointsOnly) {
+    Scene scene;
+    const int o = scene.addObject("Away");
+    const float positions[3][3] = {{2, 3, 4}, {5, -1, 6}, {3, 7, 5}};
+    for (const auto& p : positions) {
+        const int i = scene.objects[o].addPoint();
+        scene.objects[o].points[i].position.set(p[0], p[1], p[2]);
     }
+    const std::vector<FileChunk> chunks = write(scene);
+    // z is negated on the way to LightWave's axes: the points are written at z -4, -6 and -5.
+    EXPECT_EQ(findChunk(chunks, "BBOX")->content, ExpectedBytes().vec12(2, -1, -6).vec12(5, 7, -4).bytes());
 }
 
 TEST_F(Lwo2Writer, TheCallersSceneIsNotChanged) {
