@@ -145,6 +145,33 @@ TEST(Lwo2Surface, ClipsMakeOneTextureperFileForTheMaterialsUsingThem) {
     EXPECT_EQ(scene.materials[1].textureSlots[0], 0);
 }
 
+// A surface without an image block names no clip; a clip numbered 0xFFFFFFFF (-1 as a signed
+// number) must not be taken for that.
+TEST(Lwo2Surface, TheLastClipNumberIsNotTheAbsentClip) {
+    Content plain, wild;
+    plain.s0("plain").s0("").sub("COLR", Content().vec(1, 1, 1).vx(0));
+    wild.u4(0xFFFFFFFFu).sub("STIL", Content().s0("wild.png"));
+    Scene scene;
+    readSurfaces(scene, {chunk("SURF", plain), chunk("CLIP", wild)}, "plain");
+    EXPECT_EQ(scene.textureCount, 0);
+    for (int m = 0; m < scene.materialCount; ++m) EXPECT_EQ(scene.materials[m].textureSlots[0], -1) << m;
+}
+
+// Fewer than six bytes behind a clip's last sub-chunk are a remainder, skipped like a surface's.
+TEST(Lwo2Surface, AClipEndingInARemainderStillNamesItsImage) {
+    for (const Bytes& remainder : {Bytes{}, Bytes{1, 2}, Bytes{1, 2, 3, 4}}) {
+        Content clip;
+        clip.u4(3).sub("STIL", Content().s0("image.png")).raw(remainder);
+        Content surf;
+        surf.s0("first").s0("").sub("BLOK", colourBlock("COLR", 5, 0, 3, "uv"));
+        Scene scene;
+        readSurfaces(scene, {chunk("SURF", surf), chunk("CLIP", clip)}, "first");
+        ASSERT_EQ(scene.textureCount, 1) << remainder.size();
+        EXPECT_STREQ(scene.textures[0].name, "image.png");
+        EXPECT_EQ(scene.materials[0].textureSlots[0], 0);
+    }
+}
+
 TEST(Lwo2Surface, SubChunksAreReadFromTheirStatedEndWhateverTheirHandlerReads) {
     Content surf;
     surf.s0("S").s0("");

@@ -1,6 +1,7 @@
 // LWOB objects: points, surface-numbered polygons with detail polygons, surfaces and textures.
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "lightwave/lwob_reader.h"
@@ -113,6 +114,25 @@ TEST(LwobReader, ColourTextureOfASurface) {
     const UvEntry& uv = o.uvs[o.polygons[0].cornerUvs[0]];
     EXPECT_FLOAT_EQ(uv.u, (o.points[point].position.x - 4.0f) / 1.0f + 0.5f);
     EXPECT_FLOAT_EQ(uv.v, (o.points[point].position.z + 6.0f) / 3.0f + 0.5f);
+}
+
+// The last colour texture header decides the projection; a type that is not one of the three
+// image maps gives -1, also after an image map, and its image is still the colour texture.
+TEST(LwobReader, ColourTextureTypesGiveTheirProjection) {
+    const std::vector<std::pair<const char*, int>> types = {
+        {"Planar Image Map", 1},  {"Cylindrical Image Map", 2}, {"Spherical Image Map", 3},
+        {"Cubic Image Map", -1},  {"Front Projection Image Map", -1}, {"", -1}};
+    for (const auto& [type, projection] : types) {
+        Content surf;
+        surf.s0("one").sub("CTEX", Content().s0("Planar Image Map")).sub("CTEX", Content().s0(type))
+            .sub("TIMG", Content().s0("wood.iff"));
+        Scene scene;
+        ASSERT_TRUE(read(objectFile("LWOB", {chunk("PNTS", points(3)), chunk("SRFS", srfs(1)),
+                                             chunk("POLS", words({3, 0, 1, 2, 1})), chunk("SURF", surf)}),
+                         scene));
+        EXPECT_EQ(scene.materials[0].projection, projection) << type;
+        EXPECT_EQ(scene.materials[0].textureSlots[0], 0) << type;
+    }
 }
 
 TEST(LwobReader, SurfacesMissingFromTheListAreAppended) {
