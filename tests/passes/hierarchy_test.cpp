@@ -50,6 +50,43 @@ TEST(ComputeWorldTransformsTest, ScaleAndRotationActAboutTheirPivots) {
     expectMatrixNear(object.transform.worldMatrix, object.transform.localMatrix, 0);
 }
 
+// Row vectors: a child's world matrix applies its own local matrix first, then its parent's.
+// Rotations and non-uniform scales do not commute, so only that order gives these points.
+TEST(ComputeWorldTransformsTest, ParentsActAfterTheirChildren) {
+    Scene scene;
+    const int child = addPlaced(scene, 0, 0, 1);
+    const int parent = addPlaced(scene, 1, 0, 0);
+    const int grandparent = addPlaced(scene, 0, 5, 0);
+    scene.objects[child].parent = parent;
+    scene.objects[parent].parent = grandparent;
+    scene.objects[child].transform.localScale.set(1, 3, 1);
+    scene.objects[parent].transform.localScale.set(2, 1, 1);
+    scene.objects[grandparent].rotationOrder = OrderXYZ;
+    scene.objects[grandparent].transform.localRotation.set(0, 0, kHalfPi);  // turns +x to +y
+    ASSERT_TRUE(computeWorldTransforms(scene));
+    // (0, 1, 0) in the child: scaled to (0, 3, 0) and placed at (0, 3, 1); the parent leaves it
+    // unscaled and places it at (1, 3, 1); the grandparent turns it to (-3, 1, 1), places (-3, 6, 1).
+    expectVec(transformPoint(Vec3(0, 1, 0), scene.objects[child].transform.worldMatrix), -3, 6, 1);
+    // (1, 0, 0) in the parent: (2, 0, 0), (3, 0, 0), turned to (0, 3, 0), placed at (0, 8, 0).
+    expectVec(transformPoint(Vec3(1, 0, 0), scene.objects[parent].transform.worldMatrix), 0, 8, 0);
+    expectVec(transformPoint(Vec3(1, 0, 0), scene.objects[child].transform.localMatrix), 1, 0, 1);
+}
+
+// On a cycle the chain is cut after the allowance, in the same order: each link's local matrix,
+// then its parent's. Objects 0 -> 1 -> 2 -> 0 with three objects: object 0 takes L0 L1 L2 L0.
+TEST(ComputeWorldTransformsTest, CutCyclesKeepTheOrderOfTheirLinks) {
+    Scene scene;
+    addPlaced(scene, 0, 0, 0, 1);
+    addPlaced(scene, 1, 0, 0, 2);
+    addPlaced(scene, 0, 0, 0, 0);
+    scene.objects[0].rotationOrder = OrderXYZ;
+    scene.objects[0].transform.localRotation.set(0, 0, kHalfPi);
+    scene.objects[2].transform.localScale.set(2, 1, 1);
+    ASSERT_TRUE(computeWorldTransforms(scene));
+    // The origin: turned (still 0), moved to (1, 0, 0), scaled to (2, 0, 0), turned to (0, 2, 0).
+    expectVec(transformPoint(Vec3(0, 0, 0), scene.objects[0].transform.worldMatrix), 0, 2, 0);
+}
+
 TEST(ComputeWorldTransformsTest, ParentCyclesStopAfterTheAllowance) {
     // Objects 0 and 1 are each other's parent, object 2 hangs below the cycle. With three objects
     // every chain takes four local matrices.
@@ -160,6 +197,19 @@ TEST_F(BakeTest, RotationTurnsNormals) {
     bakeTransforms(scene);
     expectNormals(0, 1, 0);
     expectVec(object().points[1].position, 0, 3, 0);
+}
+
+TEST_F(BakeTest, ChildGeometryMovesWithItsParents) {
+    SceneObject& parent = newObject(scene, "parent");
+    parent.rotationOrder = OrderXYZ;
+    parent.transform.localRotation.set(0, 0, kHalfPi);
+    parent.transform.localScale.set(2, 2, 2);
+    parent.transform.localPosition.set(0, 0, 10);
+    object().parent = 1;
+    computeWorldTransforms(scene);
+    bakeTransforms(scene);
+    // Point i sits at (i, 0, 0) in the child, which has no placement of its own.
+    for (int i = 0; i < 3; ++i) expectVec(object().points[i].position, 0, 2.0f * float(i), 10);
 }
 
 TEST_F(BakeTest, ResetKeepsGeometry) {

@@ -65,7 +65,10 @@ INSTANTIATE_TEST_SUITE_P(
                       DegenerateCase{{0, 1, 2, 3}, {0, 1, 2, 3}}, DegenerateCase{{0, 1, 2, 0}, {0, 1, 2}},
                       DegenerateCase{{0, 1, 1, 2, 2, 0}, {0, 2, 4}}, DegenerateCase{{0, 1, 0}, {}},
                       DegenerateCase{{0, 1, 1}, {}}, DegenerateCase{{0, 0}, {}}, DegenerateCase{{0, 0, 0}, {}},
-                      DegenerateCase{{2}, {}}, DegenerateCase{{0, 1}, {}}));
+                      DegenerateCase{{2}, {}}, DegenerateCase{{0, 1}, {}},
+                      // Corner 0 was already dropped when the last corner is compared with it, so
+                      // the last corner stays although it names corner 0's point.
+                      DegenerateCase{{0, 0, 1, 2, 0}, {1, 2, 3, 4}}));
 
 // Two triangles (0, 1, 2) and (0, 2, 3) on four points.
 class CornerColorTest : public ::testing::Test {
