@@ -53,23 +53,6 @@ private:
     std::string text_;
 };
 
-// Directory of a scene path with its trailing "/" ("" for a bare file name). On this platform
-// "/" is the only separator; a backslash is an ordinary file-name byte.
-// The scene path's folder with its trailing separator. On Windows a backslash separates too (the
-// second byte of a Shift-JIS character excepted); elsewhere it is an ordinary file-name byte.
-std::string directoryOf(const char* path) {
-#ifdef _WIN32
-    std::string folder(std::strlen(path) + 1, '\0');
-    directoryPart(path, folder.data());
-    folder.resize(std::strlen(folder.c_str()));
-    return folder;
-#else
-    const std::string text(path);
-    const std::size_t slash = text.rfind('/');
-    return slash == std::string::npos ? std::string() : text.substr(0, slash + 1);
-#endif
-}
-
 void envelope(SceneText& out, int channel, const char* keyLine) {
     out.format("Channel %d", channel);
     out.line("{ Envelope");
@@ -177,7 +160,7 @@ std::string sceneText(const Scene& scene, const std::vector<std::string>& stems)
 bool writeLwsFile(const char* path, const Scene& scene) {
     if (!path) return false;
     try {
-        const std::string folder = directoryOf(path) + "Object";
+        const std::string folder = folderOfFile(path) + "Object";
         CreateDirectoryA(folder.c_str(), nullptr);  // it may exist already; a real failure shows below
 
         // Every file is staged first; none replaces an old one until all of them are written.

@@ -28,3 +28,17 @@ bool directoryWithSuffix(const char* path, char* destination, const char* suffix
 }
 
 bool directoryPart(const char* path, char* destination) { return directoryWithSuffix(path, destination, ""); }
+
+std::string folderOfFile(const char* path) {
+    if (!path) return std::string();
+#ifdef _WIN32
+    std::string folder(std::strlen(path) + 1, '\0');
+    directoryPart(path, folder.data());
+    folder.resize(std::strlen(folder.c_str()));
+    return folder;
+#else
+    const std::string text(path);
+    const std::size_t slash = text.rfind('/');
+    return slash == std::string::npos ? std::string() : text.substr(0, slash + 1);
+#endif
+}

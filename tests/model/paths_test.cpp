@@ -56,3 +56,30 @@ TEST(DirectoryPart, DoubleByteTrailIsNotASeparator) {
     // A lead byte followed by a non-trail byte does not swallow the separator after it.
     EXPECT_EQ(directoryOf("d\x95\x3F\\f"), "d\x95\x3F\\");
 }
+
+// The folder as the operating system reads the path: Windows splits like directoryPart, other
+// systems at "/" only.
+TEST(FolderOfFile, SplitsAtThisSystemsSeparators) {
+    struct Case {
+        const char* path;
+        const char* windows;
+        const char* elsewhere;
+    };
+    const Case cases[] = {
+        {"dir/sub/a.mqo", "dir/sub/", "dir/sub/"},
+        {"/abs/a.lwo", "/abs/", "/abs/"},
+        {"sub/a\\b.mqo", "sub/a\\", "sub/"},
+        {"C:\\scenes\\a.lws", "C:\\scenes\\", ""},
+        {"C:\\\x95\x5C\\a.lws", "C:\\\x95\x5C\\", ""},
+        {"a.lws", "", ""},
+        {"", "", ""},
+    };
+    for (const Case& c : cases) {
+#ifdef _WIN32
+        EXPECT_EQ(folderOfFile(c.path), c.windows) << c.path;
+#else
+        EXPECT_EQ(folderOfFile(c.path), c.elsewhere) << c.path;
+#endif
+    }
+    EXPECT_EQ(folderOfFile(nullptr), "");
+}
