@@ -1,8 +1,7 @@
 // The one shape of every export and import operation: a local Scene between the host and a file.
 #pragma once
 
-#include <cstring>
-#include <vector>
+#include <string>
 
 #include "host/capture.h"
 #include "host/mesh_builder.h"
@@ -38,10 +37,8 @@ inline int runImport(SceneReader reader, const char* name, ImpInterface* importe
     if (!name) return 0;
     Scene scene;
     if (!reader(name, scene)) return 0;
-    // Sized from the name itself, so no directory part is too long for it.
-    std::vector<char> directory(std::strlen(name) + 1);
-    directoryPart(name, directory.data());
-    if (directory[0] != '\0') SetCurrentDirectoryA(directory.data());
+    const std::string folder = folderOfFile(name);
+    if (!folder.empty()) SetCurrentDirectoryA(folder.c_str());
     buildHostScene(scene, importer, host);
     scene.reset();
     return 1;

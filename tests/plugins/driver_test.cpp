@@ -1,0 +1,239 @@
+// The export and import operations of the four plug-ins, called as the host calls them on the
+// stand-in host scene: the redraw they ask for, the selection option and the current directory
+// an import leaves behind.
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "sdk/host_scene.h"
+#include "sdk/plugin_api.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// One plug-in library loaded as the host loads it, and the object its descriptor creates.
+class PluginLibrary {
+public:
+    explicit PluginLibrary(const char* path) : handle_(dlopen(path, RTLD_NOW | RTLD_LOCAL)) {
+        EXPECT_NE(handle_, nullptr) << dlerror();
+        if (!handle_) return;
+        auto classDesc = reinterpret_cast<ClassDesc* (*)(int)>(dlsym(handle_, "LibClassDesc"));
+        if (classDesc && classDesc(0)) object_ = classDesc(0)->Create(FALSE);
+        EXPECT_NE(object_, nullptr) << path;
+    }
+    ~PluginLibrary() {
+        if (handle_) dlclose(handle_);
+    }
+    PluginLibrary(const PluginLibrary&) = delete;
+    PluginLibrary& operator=(const PluginLibrary&) = delete;
+    // The objects are released by the test with delete through their SDK interface.
+    SceneExport* exporter() const { return static_cast<SceneExport*>(object_); }
+    SceneImport* importer() const { return static_cast<SceneImport*>(object_); }
+
+private:
+    void* handle_;
+    void* object_ = nullptr;
+};
+
+// A node holding one triangle.
+INode* addTriangleNode(HostScene& host, const char* name) {
+    TriObject* object = CreateNewTriObject();
+    Mesh& mesh = object->GetMesh();
+    mesh.setNumVerts(3);
+    mesh.setVert(0, Point3(0, 0, 0));
+    mesh.setVert(1, Point3(1, 0, 0));
+    mesh.setVert(2, Point3(0, 1, 0));
+    mesh.setNumFaces(1);
+    mesh.faces[0].setVerts(0, 1, 2);
+    mesh.faces[0].setEdgeVisFlags(1, 1, 1);
+    INode* node = host.CreateNode(name);
+    node->SetObjectRef(object);
+    return node;
+}
+
+std::vector<std::string> nodeNames(HostScene& host) {
+    std::vector<std::string> names;
+    for (INode* node : host.NodesInOrder()) names.push_back(node->GetName());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+void writeFile(const fs::path& path, const std::string& content) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << content;
+}
+
+// A folder of the test's own, made the current directory for the test and left afterwards.
+class DriverTest : public testing::Test {
+protected:
+    void SetUp() override {
+        start_ = fs::current_path();
+        folder_ = fs::temp_directory_path() / ("driver_test_" + std::to_string(::getpid()) + "_" +
+                                               testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+        fs::current_path(folder_);
+    }
+    void TearDown() override {
+        fs::current_path(start_);
+        fs::remove_all(folder_);
+    }
+    fs::path start_, folder_;
+};
+
+// Two root nodes, the first selected; the host's clock stands at `time`.
+void fillExportScene(HostScene& host, TimeValue time) {
+    host.SetTime(time);
+    addTriangleNode(host, "kept")->SetSelected(true);
+    addTriangleNode(host, "other")->SetSelected(false);
+}
+
+// The names of the objects a written file holds: the scene file's object files, or the layers
+// that the object importer makes nodes of.
+std::vector<std::string> exportedNames(const fs::path& written) {
+    std::vector<std::string> names;
+    if (written.extension() == ".lws") {
+        for (const auto& entry : fs::directory_iterator(written.parent_path() / "Object"))
+            names.push_back(entry.path().stem().string());
+    } else {
+        PluginLibrary tarnwick(TARNWICK_PATH);
+        HostScene host;
+        HostImport import(host);
+        EXPECT_EQ(tarnwick.importer()->DoImport(written.c_str(), &import, &host), 1);
+        delete tarnwick.importer();
+        names = nodeNames(host);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+struct Exporter {
+    const char* path;
+    const char* extension;
+};
+const Exporter kExporters[] = {{VELMORA_PATH, ".lws"}, {QUILLOM_PATH, ".lwo"}};
+
+using ExportDriver = DriverTest;
+
+TEST_F(ExportDriver, RedrawsOnceAtTheSceneTimeAfterAWrittenFileOnly) {
+    for (const Exporter& e : kExporters) {
+        SCOPED_TRACE(e.path);
+        PluginLibrary library(e.path);
+        ExpInterface unused;
+        HostScene host;
+        fillExportScene(host, 4800);
+        const std::string missingFolder = (folder_ / "missing" / "out").string() + e.extension;
+        EXPECT_EQ(library.exporter()->DoExport(missingFolder.c_str(), &unused, &host, FALSE, 0), 0);
+        EXPECT_EQ(host.RedrawCount(), 0) << "no redraw after a failed write";
+
+        const std::string good = (folder_ / "out").string() + e.extension;
+        EXPECT_EQ(library.exporter()->DoExport(good.c_str(), &unused, &host, FALSE, 0), 1);
+        EXPECT_EQ(host.RedrawCount(), 1);
+        EXPECT_EQ(host.LastRedrawTime(), 4800);
+        EXPECT_EQ(host.LastRedrawFlags(), 8u);  // REDRAW_NORMAL
+        delete library.exporter();
+    }
+}
+
+// Only bit 1 of the option mask asks for the selection; other bits are not read.
+TEST_F(ExportDriver, SelectionOnlyIsBitOneOfTheOptions) {
+    const std::vector<std::string> all = {"kept", "other"}, selected = {"kept"};
+    const std::vector<std::pair<DWORD, std::vector<std::string>>> cases = {
+        {0, all}, {1, selected}, {2, all}, {3, selected}, {0xFFFFFFFEu, all}, {0xFFFFFFFFu, selected}};
+    for (const Exporter& e : kExporters) {
+        for (const auto& [options, names] : cases) {
+            SCOPED_TRACE(testing::Message() << e.path << " options " << options);
+            const fs::path out = folder_ / std::to_string(options) / (std::string("out") + e.extension);
+            fs::create_directories(out.parent_path());
+            PluginLibrary library(e.path);
+            ExpInterface unused;
+            HostScene host;
+            fillExportScene(host, 0);
+            ASSERT_EQ(library.exporter()->DoExport(out.c_str(), &unused, &host, FALSE, options), 1);
+            delete library.exporter();
+            EXPECT_EQ(exportedNames(out), names);
+        }
+    }
+}
+
+// Big-endian words of an LWO2 file.
+std::string u2(unsigned v) { return {char(v >> 8), char(v & 0xFF)}; }
+std::string u4(std::uint32_t v) { return u2(v >> 16) + u2(v & 0xFFFF); }
+std::string chunk(const char* id, const std::string& content) { return id + u4(std::uint32_t(content.size())) + content; }
+
+// An LWO2 object of one triangle, (0, 0, 0), (1, 0, 0), (0, 1, 0).
+std::string triangleObject() {
+    const std::uint32_t one = 0x3F800000;  // 1.0 as F4
+    const std::string points = u4(0) + u4(0) + u4(0) + u4(one) + u4(0) + u4(0) + u4(0) + u4(one) + u4(0);
+    const std::string body = "LWO2" + chunk("PNTS", points) + chunk("POLS", "FACE" + u2(3) + u2(0) + u2(1) + u2(2));
+    return "FORM" + u4(std::uint32_t(body.size())) + body;
+}
+
+// A Metasequoia document of one triangle.
+const char* const kTriangleDocument =
+    "Metasequoia Document\nFormat Text Ver 1.0\n\n"
+    "Object \"tri\" {\n\tvertex 3 {\n\t\t0 0 0\n\t\t100 0 0\n\t\t0 100 0\n\t}\n"
+    "\tface 1 {\n\t\t3 V(0 1 2)\n\t}\n}\nEof\n";
+
+struct Importer {
+    const char* path;
+    const char* extension;
+    std::string document;
+};
+
+using ImportDriver = DriverTest;
+
+TEST_F(ImportDriver, AReadFileMakesItsFolderCurrentAFailedOneChangesNothing) {
+    const Importer importers[] = {{TARNWICK_PATH, ".lwo", triangleObject()}, {OSTREVAN_PATH, ".mqo", kTriangleDocument}};
+    for (const Importer& i : importers) {
+        SCOPED_TRACE(i.path);
+        PluginLibrary library(i.path);
+        SceneImport* importer = library.importer();
+        const auto import = [&](const std::string& name, const fs::path& from) {
+            fs::current_path(from);
+            HostScene host;
+            HostImport imports(host);
+            const int result = importer->DoImport(name.c_str(), &imports, &host, FALSE);
+            EXPECT_EQ(host.NodesInOrder().empty(), result == 0) << name << ": nodes only from a read file";
+            return result;
+        };
+        const std::string file = std::string("model") + i.extension;
+        writeFile(folder_ / "sub" / file, i.document);
+        writeFile(folder_ / file, i.document);
+        writeFile(folder_ / "broken" / file, "neither an object nor a document\n");
+        // On this system a backslash is an ordinary byte of a file name, never a separator.
+        const std::string backslashed = std::string("a\\b") + i.extension;
+        writeFile(folder_ / "sub" / backslashed, i.document);
+
+        struct Case {
+            std::string name;
+            fs::path from;
+            int result;
+            fs::path current;  // afterwards
+        };
+        const std::vector<Case> cases = {
+            {"sub/" + file, folder_, 1, folder_ / "sub"},
+            {(folder_ / "sub" / file).string(), folder_ / "broken", 1, folder_ / "sub"},
+            {"../" + file, folder_ / "sub", 1, folder_},  // the folder as named: "../"
+            {file, folder_ / "sub", 1, folder_ / "sub"},  // no folder in the name: none is made current
+            {"sub/" + backslashed, folder_, 1, folder_ / "sub"},
+            {"broken/" + file, folder_, 0, folder_},
+            {"missing/" + file, folder_, 0, folder_},
+        };
+        for (const Case& c : cases) {
+            EXPECT_EQ(import(c.name, c.from), c.result) << c.name;
+            EXPECT_TRUE(fs::equivalent(fs::current_path(), c.current)) << c.name << " left " << fs::current_path();
+        }
+        delete importer;
+    }
+}
+
+}  // namespace
