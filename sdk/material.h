@@ -115,7 +115,10 @@ constexpr int V_WRAP = 1 << 1;
 constexpr int U_MIRROR = 1 << 2;
 constexpr int V_MIRROR = 1 << 3;
 
-// Placement of a map's texture coordinates: offsets, tiling, angle, blur and wrapping.
+// Placement of a map's texture coordinates: offsets, tiling, angle, blur and wrapping. A new
+// generator starts from the host's defaults for new maps, which users may change; this host's
+// start from a placement unlike the neutral one (offset, tiled, turned, softened, mirrored), so
+// that a plug-in wanting the neutral placement has to set every value.
 class StdUVGen {
 public:
     void SetUOffs(float v, TimeValue) { uOffs_ = v; }
@@ -134,8 +137,8 @@ public:
     int GetTextureTiling() const { return tiling_; }
 
 private:
-    float uOffs_ = 0.0f, vOffs_ = 0.0f, uScl_ = 1.0f, vScl_ = 1.0f, ang_ = 0.0f, blur_ = 1.0f;
-    int tiling_ = U_WRAP | V_WRAP;
+    float uOffs_ = 0.25f, vOffs_ = 0.5f, uScl_ = 2.0f, vScl_ = 3.0f, ang_ = 0.125f, blur_ = 0.5f;
+    int tiling_ = U_MIRROR | V_MIRROR;
 };
 
 class BitmapTex : public Texmap {

@@ -16,6 +16,12 @@ TEST(HostSceneReport, ShowsTreeMeshesAndMaterialsOnce) {
     red->SetDiffuse(Color(1, 0, 0), 0);
     BitmapTex* map = NewDefaultBitmapTex();
     map->SetMapName("wall.png");
+    StdUVGen* uv = map->GetUVGen();
+    uv->SetUScl(1.5f, 0);
+    uv->SetVScl(1.0f, 0);
+    uv->SetUOffs(0.0f, 0);
+    uv->SetVOffs(0.25f, 0);
+    uv->SetTextureTiling(U_WRAP | V_WRAP);
     red->SetSubTexmap(ID_DI, map);
     multi->SetSubMtl(1, red);
 
@@ -52,7 +58,8 @@ TEST(HostSceneReport, ShowsTreeMeshesAndMaterialsOnce) {
                         "diffuse (1, 0, 0), opacity 1"),
               std::string::npos)
         << text;
-    EXPECT_NE(text.find("diffuse map \"wall.png\", tiling 1 x 1"), std::string::npos) << text;
+    EXPECT_NE(text.find("diffuse map \"wall.png\", tiling 1.5 x 1, offset 0 0.25, wrap flags 3\n"), std::string::npos)
+        << text;
 }
 
 }  // namespace

@@ -59,7 +59,7 @@ TEST(Materials, BitmapInTheDiffuseSlotWithItsCoordinateGenerator) {
     BitmapTex* map = NewDefaultBitmapTex();
     map->SetMapName("images/wall.png");
     StdUVGen* uv = map->GetUVGen();
-    uv->SetUScl(2, 0);
+    uv->SetUScl(4, 0);
     uv->SetTextureTiling(U_WRAP | V_WRAP);
     m->SetSubTexmap(ID_DI, map);
     scene.ActivateTexture(map, m);
@@ -67,7 +67,7 @@ TEST(Materials, BitmapInTheDiffuseSlotWithItsCoordinateGenerator) {
     ASSERT_EQ(found, map);
     EXPECT_TRUE(m->MapEnabled(ID_DI));
     EXPECT_STREQ(static_cast<BitmapTex*>(found)->GetMapName(), "images/wall.png");
-    EXPECT_EQ(map->GetUVGen()->GetUScl(), 2.0f);
+    EXPECT_EQ(map->GetUVGen()->GetUScl(), 4.0f);
     EXPECT_EQ(map->GetUVGen()->GetTextureTiling(), 3);
     EXPECT_TRUE(map->ShownInViewport());
     EXPECT_EQ(scene.TextureActivationCount(), 1);
