@@ -6,6 +6,7 @@
 #include <iomanip>
 
 #include "platform/last_error.h"
+#include "sdk/display_text.h"
 #include "sdk/host_scene_report.h"
 
 const std::vector<Command>& commands() {
@@ -102,13 +103,20 @@ bool importInto(CommandContext& context, const std::string& path, HostScene& sce
 
 namespace {
 
+// A name given on the command line names a node either by its bytes or as `info` shows it (a
+// Shift-JIS name in UTF-8).
+bool namesNode(const std::string& name, INode* node) {
+    const char* own = node->GetName();
+    return own && (name == own || name == displayText(own));
+}
+
 // Selects exactly the nodes named in `names`; false after one error line when a name is missing.
 bool selectOnly(CommandContext& context, HostScene& scene, const std::vector<std::string>& names) {
     for (INode* node : scene.NodesInOrder()) node->SetSelected(false);
     for (const std::string& name : names) {
         bool found = false;
         for (INode* node : scene.NodesInOrder()) {
-            if (node->GetName() && name == node->GetName()) {
+            if (namesNode(name, node)) {
                 node->SetSelected(true);
                 found = true;
             }

@@ -120,6 +120,28 @@ TEST_F(ConvertCommand, SelectionExportsOnlyTheNamedNodes) {
     }
 }
 
+// A Shift-JIS node name is selected by the UTF-8 text that info shows for it, or by its bytes.
+TEST_F(ConvertCommand, SelectionTakesAShiftJisNameAsShownOrAsStored) {
+    const std::string stored = "\x83\x43\x83\x58";                   // "chair" in Shift-JIS
+    const std::string shown = "\xE3\x82\xA4\xE3\x82\xB9";             // the same in UTF-8
+    const std::string triangle = "\tvertex 3 {\n\t\t0 0 0\n\t\t100 0 0\n\t\t0 100 0\n\t}\n"
+                                 "\tface 1 {\n\t\t3 V(0 1 2)\n\t}\n}\n";
+    const fs::path document = put("chair.mqo", "Metasequoia Document\nFormat Text Ver 1.0\n\n"
+                                               "Object \"" + stored + "\" {\n" + triangle +
+                                               "Object \"table\" {\n" + triangle + "Eof\n");
+    const PlughostRun info = runPlughost({"info", document.string()}, folder_.path());
+    ASSERT_EQ(info.exitCode, 0) << info.err;
+    EXPECT_NE(info.out.find("\"" + shown + "\""), std::string::npos) << info.out;
+
+    for (const std::string& name : {shown, stored}) {
+        const fs::path out = folder_ / "out.lwo";
+        fs::remove(out);
+        const PlughostRun run = runPlughost({"convert", document.string(), out.string(), "--select", name}, folder_.path());
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(layerNames(out), std::vector<std::string>{stored});
+    }
+}
+
 TEST_F(ConvertCommand, SelectedChildOfAnUnselectedParentBecomesARootOfTheScene) {
     fs::create_directories(folder_ / "all");
     fs::create_directories(folder_ / "one");
