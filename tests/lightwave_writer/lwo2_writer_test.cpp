@@ -3,7 +3,6 @@
 
 #include <functional>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "expected_bytes.h"
