@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <random>
 
+#include "model/paths.h"
 #include "platform/durable_file.h"
 #include "platform/last_error.h"
 
@@ -14,11 +15,6 @@ namespace {
 void recordFailure(const char* action, const std::string& path, int error) {
     const std::string text = "cannot " + std::string(action) + " '" + path + "': " + std::strerror(error);
     setLastFailure(text.c_str());
-}
-
-std::string folderOf(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
 // Makes a new file in `folder` under a name no other file has, through `make` (which fails with
@@ -67,7 +63,7 @@ bool StagedFiles::stage(const std::string& target, std::initializer_list<Piece> 
         return false;
     }
     std::string temporary;
-    std::FILE* file = createTemporary(folderOf(target), temporary);
+    std::FILE* file = createTemporary(folderOfFile(target.c_str()), temporary);
     if (!file) {
         recordFailure("create", target, errno);
         return false;
@@ -130,7 +126,7 @@ StagedFiles::Replaced StagedFiles::keepOld(const std::string& target) {
     old.existed = !error && std::filesystem::exists(status);
     if (!old.existed) return old;
     // A file system without such links keeps no copy: that file is replaced as it would be alone.
-    if (!makeUniquelyNamed(folderOf(target), old.keptAs, [&](const std::string& candidate) {
+    if (!makeUniquelyNamed(folderOfFile(target.c_str()), old.keptAs, [&](const std::string& candidate) {
             return linkFileAs(target.c_str(), candidate.c_str()) != 0;
         })) {
         old.keptAs.clear();
