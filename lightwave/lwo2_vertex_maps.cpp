@@ -135,7 +135,7 @@ long long readVertexMap(Lwo2Reading& reading, ByteReader& in, std::uint32_t leng
             if (uv)
                 polygon.cornerUvs[c->corner] = corners.markValue(point);
             else
-                polygon.cornerColorValues[c->corner] = object->points[point].color;
+                polygon.setCornerColorValue(c->corner, object->points[point].color);
         }
     }
     return header.size + (long long)bulk.consumed();
@@ -177,7 +177,7 @@ long long readDiscontinuousMap(Lwo2Reading& reading, ByteReader& in, std::uint32
             // Channels the map does not give stay black and opaque.
             const Color4 color(values[0], values[1], values[2], values[3]);
             for (int k = 0; k < polygon.cornerCount; ++k)
-                if (polygon.cornerPoints[k] == point) polygon.cornerColorValues[k] = color;
+                if (polygon.cornerPoints[k] == point) polygon.setCornerColorValue(k, color);
         }
     }
     return header.size + (long long)bulk.consumed();

@@ -88,7 +88,7 @@ void addPolygon(MqoReader& reader, SceneObject& object, const std::int64_t* poin
                 polygon.cornerUvs[c] = entry;
             }
         }
-        if (hasColors) polygon.cornerColorValues[c] = unpackColor(colors[source]);
+        if (hasColors) polygon.setCornerColorValue(c, unpackColor(colors[source]));
     }
 }
 

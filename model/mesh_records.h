@@ -105,13 +105,15 @@ public:
     void copyFrom(const ColorEntry& other);
 };
 
+class CornerPool;
+
 class MeshPolygon {
 public:
     unsigned userData = 0;
     unsigned flags = 0;
     int remap = -1;
     Color4 color{1.0f, 1.0f, 1.0f, 1.0f};
-    // Eight arrays of cornerCount entries each; null when cornerCount is 0. They share one
+    // Five index arrays of cornerCount entries each, null when cornerCount is 0. They share one
     // allocation, so none of them may be replaced on its own.
     int* cornerPoints = nullptr;
     int* cornerEdges = nullptr;    // edge from corner i to corner i + 1 (the last to corner 0)
@@ -119,6 +121,11 @@ public:
     int* cornerNormals = nullptr;
     int* cornerColors = nullptr;
     Vec3 normal;
+    // Three value arrays of cornerCount entries each. An array exists only once a corner's value
+    // has been set to something other than the default (normal vector 0, colour value 1,1,1,1,
+    // auxiliary colour 0,0,0,1); null means every corner holds the default. Read them through
+    // cornerNormalVector / cornerColorValue / cornerAuxColor and write them through the set...
+    // operations or the ...ToWrite arrays.
     Vec3* cornerNormalVectors = nullptr;
     Color4* cornerColorValues = nullptr;
     Color4* cornerAuxColors = nullptr;
@@ -130,12 +137,32 @@ public:
     MODEL_NO_COPY(MeshPolygon);
     void reset();
     void copyFrom(const MeshPolygon& other);
+    // The same with the corners taken from `pool` (null: the heap).
+    void copyFrom(const MeshPolygon& other, CornerPool* pool);
     // Resets the polygon and gives it n default corners (indices -1, colour values 1,1,1,1).
+    // The corners come from the pool the polygon's previous corners came from, if any.
     void setCornerCount(int n);
+    // The same with the corners taken from `pool` (null: the heap).
+    void setCornerCount(int n, CornerPool* pool);
     // Changes the corner count keeping the first corners; false (unchanged) when allocation fails.
     bool resizeCorners(int n);
     // Corner i of this polygon takes every per-corner value of corner j of `other`.
     bool copyCorner(int i, const MeshPolygon& other, int j);
     // Reverses the winding; the closing edge stays last; normals are negated.
     void reverse();
+
+    // Corner i's value (the default when the array does not exist).
+    const Vec3& cornerNormalVector(int i) const;
+    const Color4& cornerColorValue(int i) const;
+    const Color4& cornerAuxColor(int i) const;
+    // Sets corner i's value, making the array when the value is not the default; an i outside
+    // the corners does nothing.
+    void setCornerNormalVector(int i, const Vec3& v);
+    void setCornerColorValue(int i, const Color4& c);
+    void setCornerAuxColor(int i, const Color4& c);
+    // The whole array for writing, made with defaults when it does not exist yet (null when
+    // the polygon has no corners or memory runs out).
+    Vec3* normalVectorsToWrite();
+    Color4* colorValuesToWrite();
+    Color4* auxColorsToWrite();
 };

@@ -1,66 +1,81 @@
-// Polygons and their eight per-corner arrays. The eight arrays of one polygon share a single
-// allocation that starts at cornerPoints: the five index arrays, then the normal vectors, the
-// colour values and the auxiliary colours.
+// Polygons and their eight per-corner arrays. The five index arrays share one block that starts
+// at cornerPoints. The three value arrays (normal vectors, colour values, auxiliary colours) are
+// blocks of their own, made only when a corner's value is first set: until then the array is null
+// and every corner holds the default value. Polygons of an object take their blocks from the
+// object's corner pool.
 #include "model/record_relocation.h"
 
 #include <algorithm>
 #include <cstdint>
-#include <new>
+#include <cstring>
+#include <memory>
 #include <utility>
+
+#include "model/corner_pool.h"
 
 namespace {
 
-constexpr std::size_t bytesPerCorner = 5 * sizeof(int) + sizeof(Vec3) + 2 * sizeof(Color4);
+constexpr std::size_t indexBytesPerCorner = 5 * sizeof(int);
 
-struct CornerArrays {
-    int* points = nullptr;
-    int* edges = nullptr;
-    int* uvs = nullptr;
-    int* normals = nullptr;
-    int* colors = nullptr;
-    Vec3* normalVectors = nullptr;
-    Color4* colorValues = nullptr;
-    Color4* auxColors = nullptr;
-};
+const Vec3 defaultNormalVector;
+const Color4 defaultColorValue(1.0f, 1.0f, 1.0f, 1.0f);
+const Color4 defaultAuxColor;
 
-// Arrays for n > 0 corners holding the defaults of a new corner; all null when allocation fails.
-CornerArrays allocateCorners(int n) {
-    CornerArrays a;
-    if (n <= 0 || static_cast<std::size_t>(n) > SIZE_MAX / bytesPerCorner) return a;
-    char* block = static_cast<char*>(::operator new(n * bytesPerCorner, std::nothrow));
-    if (!block) return a;
-    int* ints = reinterpret_cast<int*>(block);
-    a.points = ints;
-    a.edges = ints + n;
-    a.uvs = ints + 2 * n;
-    a.normals = ints + 3 * n;
-    a.colors = ints + 4 * n;
-    std::fill(ints, ints + 5 * n, -1);
-    a.normalVectors = reinterpret_cast<Vec3*>(ints + 5 * n);
-    a.colorValues = reinterpret_cast<Color4*>(a.normalVectors + n);
-    a.auxColors = a.colorValues + n;
-    for (int i = 0; i < n; ++i) {
-        new (a.normalVectors + i) Vec3();
-        new (a.colorValues + i) Color4(1.0f, 1.0f, 1.0f, 1.0f);
-        new (a.auxColors + i) Color4();
-    }
-    return a;
+// The five index arrays of n > 0 corners, all -1; null when allocation fails.
+int* allocateIndices(CornerPool* pool, int n) {
+    if (n <= 0 || static_cast<std::size_t>(n) > SIZE_MAX / indexBytesPerCorner) return nullptr;
+    int* ints = static_cast<int*>(CornerPool::allocate(pool, std::size_t(n) * indexBytesPerCorner));
+    if (ints) std::fill(ints, ints + 5 * std::size_t(n), -1);
+    return ints;
 }
 
-void adopt(MeshPolygon& p, const CornerArrays& a) {
-    p.cornerPoints = a.points;
-    p.cornerEdges = a.edges;
-    p.cornerUvs = a.uvs;
-    p.cornerNormals = a.normals;
-    p.cornerColors = a.colors;
-    p.cornerNormalVectors = a.normalVectors;
-    p.cornerColorValues = a.colorValues;
-    p.cornerAuxColors = a.auxColors;
+void pointIndexArrays(MeshPolygon& p, int* ints, int n) {
+    p.cornerPoints = ints;
+    p.cornerEdges = ints ? ints + n : nullptr;
+    p.cornerUvs = ints ? ints + 2 * n : nullptr;
+    p.cornerNormals = ints ? ints + 3 * n : nullptr;
+    p.cornerColors = ints ? ints + 4 * n : nullptr;
+}
+
+// n values, each `fill`, in a block from the pool; null when allocation fails.
+template <class T>
+T* allocateValues(CornerPool* pool, int n, const T& fill) {
+    if (n <= 0 || static_cast<std::size_t>(n) > SIZE_MAX / sizeof(T)) return nullptr;
+    T* values = static_cast<T*>(CornerPool::allocate(pool, std::size_t(n) * sizeof(T)));
+    if (values) std::uninitialized_fill(values, values + n, fill);
+    return values;
 }
 
 void releaseCorners(MeshPolygon& p) {
-    ::operator delete(static_cast<void*>(p.cornerPoints));
-    adopt(p, CornerArrays());
+    CornerPool::release(p.cornerPoints);
+    CornerPool::release(p.cornerNormalVectors);
+    CornerPool::release(p.cornerColorValues);
+    CornerPool::release(p.cornerAuxColors);
+    pointIndexArrays(p, nullptr, 0);
+    p.cornerNormalVectors = nullptr;
+    p.cornerColorValues = nullptr;
+    p.cornerAuxColors = nullptr;
+}
+
+// The value array `values` of p, made with defaults when it does not exist yet; null when it
+// cannot be made.
+template <class T>
+T* valuesToWrite(MeshPolygon& p, T*& values, const T& fill) {
+    if (!values) values = allocateValues(CornerPool::poolOf(p.cornerPoints), p.cornerCount, fill);
+    return values;
+}
+
+template <class T>
+const T& valueAt(const T* values, int i, const T& fill) {
+    return values ? values[i] : fill;
+}
+
+// Sets entry i of a value array, making the array only for a value that differs from the default
+// (bit for bit, so that a negative zero is kept).
+template <class T>
+void setValue(MeshPolygon& p, T*& values, int i, const T& value, const T& fill) {
+    if (!values && std::memcmp(&value, &fill, sizeof(T)) == 0) return;
+    if (T* to = valuesToWrite(p, values, fill)) to[i] = value;
 }
 
 void copyCornerValues(MeshPolygon& to, int i, const MeshPolygon& from, int j) {
@@ -69,9 +84,9 @@ void copyCornerValues(MeshPolygon& to, int i, const MeshPolygon& from, int j) {
     to.cornerUvs[i] = from.cornerUvs[j];
     to.cornerNormals[i] = from.cornerNormals[j];
     to.cornerColors[i] = from.cornerColors[j];
-    to.cornerNormalVectors[i] = from.cornerNormalVectors[j];
-    to.cornerColorValues[i] = from.cornerColorValues[j];
-    to.cornerAuxColors[i] = from.cornerAuxColors[j];
+    setValue(to, to.cornerNormalVectors, i, from.cornerNormalVector(j), defaultNormalVector);
+    setValue(to, to.cornerColorValues, i, from.cornerColorValue(j), defaultColorValue);
+    setValue(to, to.cornerAuxColors, i, from.cornerAuxColor(j), defaultAuxColor);
 }
 
 void copyHeaderAndFace(MeshPolygon& to, const MeshPolygon& from) {
@@ -82,6 +97,14 @@ void copyHeaderAndFace(MeshPolygon& to, const MeshPolygon& from) {
     to.material = from.material;
     to.color = from.color;
     to.normal = from.normal;
+}
+
+// Gives a reset polygon n default corners from `pool` (none when n <= 0 or memory runs out).
+void giveCorners(MeshPolygon& p, CornerPool* pool, int n) {
+    int* ints = allocateIndices(pool, n);
+    pointIndexArrays(p, ints, n);
+    // Without storage the polygon keeps no corners rather than claiming arrays it does not have.
+    p.cornerCount = ints ? n : 0;
 }
 
 }  // namespace
@@ -99,34 +122,27 @@ void MeshPolygon::reset() {
     material = -1;
 }
 
-void MeshPolygon::copyFrom(const MeshPolygon& other) {
+void MeshPolygon::copyFrom(const MeshPolygon& other) { copyFrom(other, CornerPool::poolOf(cornerPoints)); }
+
+void MeshPolygon::copyFrom(const MeshPolygon& other, CornerPool* pool) {
     if (&other == this) return;
     reset();
     copyHeaderAndFace(*this, other);
-    if (cornerCount <= 0) {
-        cornerCount = 0;
-        return;
-    }
-    adopt(*this, allocateCorners(cornerCount));
-    if (!cornerPoints) {
-        cornerCount = 0;
-        return;
-    }
+    giveCorners(*this, pool, other.cornerCount);
     for (int i = 0; i < cornerCount; ++i) copyCornerValues(*this, i, other, i);
 }
 
-void MeshPolygon::setCornerCount(int n) {
+void MeshPolygon::setCornerCount(int n) { setCornerCount(n, CornerPool::poolOf(cornerPoints)); }
+
+void MeshPolygon::setCornerCount(int n, CornerPool* pool) {
     reset();
-    if (n <= 0) return;
-    adopt(*this, allocateCorners(n));
-    // Without storage the polygon keeps no corners rather than claiming arrays it does not have.
-    cornerCount = cornerPoints ? n : 0;
+    giveCorners(*this, pool, n);
 }
 
 bool MeshPolygon::resizeCorners(int n) {
     if (n < 0) return false;
-    CornerArrays fresh = allocateCorners(n);
-    if (n > 0 && !fresh.points) return false;
+    int* fresh = allocateIndices(CornerPool::poolOf(cornerPoints), n);
+    if (n > 0 && !fresh) return false;
     MeshPolygon old;
     std::swap(old.cornerPoints, cornerPoints);
     std::swap(old.cornerEdges, cornerEdges);
@@ -136,10 +152,11 @@ bool MeshPolygon::resizeCorners(int n) {
     std::swap(old.cornerNormalVectors, cornerNormalVectors);
     std::swap(old.cornerColorValues, cornerColorValues);
     std::swap(old.cornerAuxColors, cornerAuxColors);
-    adopt(*this, fresh);
-    const int kept = std::min(n, cornerCount);
-    for (int i = 0; i < kept; ++i) copyCornerValues(*this, i, old, i);
+    old.cornerCount = cornerCount;
+    pointIndexArrays(*this, fresh, n);
     cornerCount = n;
+    const int kept = std::min(n, old.cornerCount);
+    for (int i = 0; i < kept; ++i) copyCornerValues(*this, i, old, i);
     return true;  // `old` releases the previous arrays
 }
 
@@ -149,6 +166,34 @@ bool MeshPolygon::copyCorner(int i, const MeshPolygon& other, int j) {
     return true;
 }
 
+const Vec3& MeshPolygon::cornerNormalVector(int i) const {
+    return valueAt(cornerNormalVectors, i, defaultNormalVector);
+}
+
+const Color4& MeshPolygon::cornerColorValue(int i) const {
+    return valueAt(cornerColorValues, i, defaultColorValue);
+}
+
+const Color4& MeshPolygon::cornerAuxColor(int i) const { return valueAt(cornerAuxColors, i, defaultAuxColor); }
+
+void MeshPolygon::setCornerNormalVector(int i, const Vec3& v) {
+    if (i >= 0 && i < cornerCount) setValue(*this, cornerNormalVectors, i, v, defaultNormalVector);
+}
+
+void MeshPolygon::setCornerColorValue(int i, const Color4& c) {
+    if (i >= 0 && i < cornerCount) setValue(*this, cornerColorValues, i, c, defaultColorValue);
+}
+
+void MeshPolygon::setCornerAuxColor(int i, const Color4& c) {
+    if (i >= 0 && i < cornerCount) setValue(*this, cornerAuxColors, i, c, defaultAuxColor);
+}
+
+Vec3* MeshPolygon::normalVectorsToWrite() { return valuesToWrite(*this, cornerNormalVectors, defaultNormalVector); }
+
+Color4* MeshPolygon::colorValuesToWrite() { return valuesToWrite(*this, cornerColorValues, defaultColorValue); }
+
+Color4* MeshPolygon::auxColorsToWrite() { return valuesToWrite(*this, cornerAuxColors, defaultAuxColor); }
+
 void MeshPolygon::reverse() {
     const int n = cornerCount;
     for (int i = 0; i < n / 2; ++i) {
@@ -157,15 +202,17 @@ void MeshPolygon::reverse() {
         std::swap(cornerUvs[i], cornerUvs[k]);
         std::swap(cornerNormals[i], cornerNormals[k]);
         std::swap(cornerColors[i], cornerColors[k]);
-        std::swap(cornerNormalVectors[i], cornerNormalVectors[k]);
-        std::swap(cornerColorValues[i], cornerColorValues[k]);
-        std::swap(cornerAuxColors[i], cornerAuxColors[k]);
+        if (cornerNormalVectors) std::swap(cornerNormalVectors[i], cornerNormalVectors[k]);
+        if (cornerColorValues) std::swap(cornerColorValues[i], cornerColorValues[k]);
+        if (cornerAuxColors) std::swap(cornerAuxColors[i], cornerAuxColors[k]);
     }
     // The closing edge (last entry) stays; the others turn around so edge k again runs from the
     // new corner k to the new corner k + 1.
     for (int j = 0; j < (n - 1) / 2; ++j) std::swap(cornerEdges[j], cornerEdges[n - 2 - j]);
     normal = -normal;
-    for (int i = 0; i < n; ++i) cornerNormalVectors[i] = -cornerNormalVectors[i];
+    // Zero normal vectors stay zero when negated, so an array that was never set stays absent.
+    if (cornerNormalVectors)
+        for (int i = 0; i < n; ++i) cornerNormalVectors[i] = -cornerNormalVectors[i];
 }
 
 void relocate(MeshPolygon& dst, MeshPolygon& src) {
@@ -180,6 +227,9 @@ void relocate(MeshPolygon& dst, MeshPolygon& src) {
     dst.cornerNormalVectors = src.cornerNormalVectors;
     dst.cornerColorValues = src.cornerColorValues;
     dst.cornerAuxColors = src.cornerAuxColors;
-    adopt(src, CornerArrays());
+    pointIndexArrays(src, nullptr, 0);
+    src.cornerNormalVectors = nullptr;
+    src.cornerColorValues = nullptr;
+    src.cornerAuxColors = nullptr;
     src.cornerCount = 0;
 }

@@ -1,5 +1,6 @@
 #include "model/scene_object.h"
 
+#include "model/corner_pool.h"
 #include "model/flags.h"
 #include "model/owned_text.h"
 #include "model/record_relocation.h"
@@ -43,6 +44,9 @@ void SceneObject::reset() {
     record_storage::release(normals);
     record_storage::release(keys);
     record_storage::release(colors);
+    // Last: the polygons released above gave their corner arrays back to it.
+    delete cornerPool_;
+    cornerPool_ = nullptr;
     hostNode = nullptr;
     parent = -1;
     reserved0 = 0;
@@ -85,8 +89,13 @@ int SceneObject::addColor() {
 int SceneObject::addPolygon(int cornerCount) {
     const int index =
         record_storage::add(polygons, polygonCount, polygonCapacity, ObjectArrayStep, polygonMoves);
-    if (index >= 0) polygons[index].setCornerCount(cornerCount);
+    if (index >= 0) polygons[index].setCornerCount(cornerCount, this->cornerPool());
     return index;
+}
+
+CornerPool* SceneObject::cornerPool() {
+    if (!cornerPool_) cornerPool_ = new CornerPool;
+    return cornerPool_;
 }
 
 bool SceneObject::resizePoints(int n) {
@@ -148,6 +157,8 @@ void relocate(SceneObject& dst, SceneObject& src) {
     copyScalars(dst, src);
     dst.name = src.name;
     src.name = nullptr;
+    dst.cornerPool_ = src.cornerPool_;  // dst.reset() released dst's own
+    src.cornerPool_ = nullptr;
     takeArray(dst.points, dst.pointCount, dst.pointCapacity, src.points, src.pointCount, src.pointCapacity);
     takeArray(dst.edges, dst.edgeCount, dst.edgeCapacity, src.edges, src.edgeCount, src.edgeCapacity);
     takeArray(dst.polygons, dst.polygonCount, dst.polygonCapacity, src.polygons, src.polygonCount,
@@ -173,7 +184,7 @@ void SceneObject::copyFrom(const SceneObject& other) {
     keyCount = resizeKeys(other.keyCapacity) ? other.keyCount : 0;
     for (int i = 0; i < pointCount; ++i) points[i].copyFrom(other.points[i]);
     for (int i = 0; i < edgeCount; ++i) edges[i].copyFrom(other.edges[i]);
-    for (int i = 0; i < polygonCount; ++i) polygons[i].copyFrom(other.polygons[i]);
+    for (int i = 0; i < polygonCount; ++i) polygons[i].copyFrom(other.polygons[i], cornerPool());
     for (int i = 0; i < uvCount; ++i) uvs[i].copyFrom(other.uvs[i]);
     for (int i = 0; i < normalCount; ++i) normals[i].copyFrom(other.normals[i]);
     for (int i = 0; i < colorCount; ++i) colors[i].copyFrom(other.colors[i]);

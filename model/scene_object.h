@@ -61,4 +61,10 @@ public:
     void copyFrom(const SceneObject& other);
     // Removes Deleted points, edges, polygons, uvs, normals and colours and renumbers every index.
     bool compact();
+    // Where the corner arrays of this object's polygons are kept (made on first use).
+    CornerPool* cornerPool();
+
+private:
+    friend void relocate(SceneObject& dst, SceneObject& src);
+    CornerPool* cornerPool_ = nullptr;
 };

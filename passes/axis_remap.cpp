@@ -73,7 +73,9 @@ void routeObject(SceneObject& object, const AxisRouting& routing) {
     for (int i = 0; i < object.polygonCount; ++i) {
         MeshPolygon& polygon = object.polygons[i];
         route(polygon.normal, routing, false);
-        for (int j = 0; j < polygon.cornerCount; ++j) route(polygon.cornerNormalVectors[j], routing, false);
+        // Corners without normal vectors hold zero vectors, which routing leaves zero.
+        if (Vec3* vectors = polygon.cornerNormalVectors)
+            for (int j = 0; j < polygon.cornerCount; ++j) route(vectors[j], routing, false);
     }
     for (int i = 0; i < object.normalCount; ++i) route(object.normals[i].normal, routing, false);
 }

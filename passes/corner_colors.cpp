@@ -102,7 +102,7 @@ void expandObjectColors(SceneObject& object) {
         MeshPolygon& polygon = object.polygons[j];
         for (int c = 0; c < polygon.cornerCount; ++c) {
             int entry = object.addColor();
-            object.colors[entry].color = polygon.cornerColorValues[c];
+            object.colors[entry].color = polygon.cornerColorValue(c);
             polygon.cornerColors[c] = entry;
         }
     }
@@ -137,7 +137,7 @@ void shareColorsByFirstUse(SceneObject& object) {
     for (int j = 0; j < object.polygonCount; ++j) {
         MeshPolygon& polygon = object.polygons[j];
         for (int c = 0; c < polygon.cornerCount; ++c) {
-            const Color4& value = polygon.cornerColorValues[c];
+            const Color4& value = polygon.cornerColorValue(c);
             const int point = polygon.cornerPoints[c];
             PointColor k;
             if (point < 0 || point >= object.pointCount || !colorKey(value, k.key)) {

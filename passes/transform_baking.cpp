@@ -45,8 +45,8 @@ bool bakeTransforms(Scene& scene) {
         for (int j = 0; j < object.polygonCount; ++j) {
             MeshPolygon& polygon = object.polygons[j];
             transformNormal(polygon.normal, normalMatrix);
-            for (int k = 0; k < polygon.cornerCount; ++k)
-                transformNormal(polygon.cornerNormalVectors[k], normalMatrix);
+            if (Vec3* vectors = polygon.cornerNormalVectors)  // absent: zero vectors, which stay zero
+                for (int k = 0; k < polygon.cornerCount; ++k) transformNormal(vectors[k], normalMatrix);
         }
         for (int j = 0; j < object.normalCount; ++j) transformNormal(object.normals[j].normal, normalMatrix);
 

@@ -128,9 +128,9 @@ TEST(BuildMesh, TextureCoordinatesAndCornerColoursBecomeTextureAndColourFaces) {
     MeshPolygon& q = object.polygons[quad];
     const int quadUvs[4] = {0, 1, -1, 1};
     for (int c = 0; c < 4; ++c) q.cornerUvs[c] = quadUvs[c];
-    q.cornerColorValues[0] = Color4(1, 0, 0, 1);
-    q.cornerColorValues[2] = Color4(0, 0, 1, 1);
-    object.polygons[tri].cornerColorValues[0] = Color4(1, 0, 0, 1);  // same colour on point 0
+    q.setCornerColorValue(0, Color4(1, 0, 0, 1));
+    q.setCornerColorValue(2, Color4(0, 0, 1, 1));
+    object.polygons[tri].setCornerColorValue(0, Color4(1, 0, 0, 1));  // same colour on point 0
     Built built;
     built.build(scene);
     Mesh& mesh = built.mesh("Painted");

@@ -42,7 +42,7 @@ const UvEntry* uvAt(const SceneObject& o, int p, int point) {
 const Color4* colorAt(const SceneObject& o, int p, int point) {
     const MeshPolygon& polygon = o.polygons[p];
     for (int k = 0; k < polygon.cornerCount; ++k)
-        if (polygon.cornerPoints[k] == point) return &polygon.cornerColorValues[k];
+        if (polygon.cornerPoints[k] == point) return &polygon.cornerColorValue(k);
     return nullptr;
 }
 

@@ -32,7 +32,7 @@ TEST(MqoFaces, TriangleCornersAndUvsAreReversed) {
         const UvEntry& uv = object.uvs[polygon.cornerUvs[c]];
         EXPECT_EQ(uv.u, expected[c][0]) << c;
         EXPECT_EQ(uv.v, expected[c][1]) << c;
-        EXPECT_EQ(polygon.cornerColorValues[c].r, 1.0f);  // no COL(): white
+        EXPECT_EQ(polygon.cornerColorValue(c).r, 1.0f);  // no COL(): white
     }
 }
 
@@ -45,15 +45,15 @@ TEST(MqoFaces, QuadColoursFollowTheReversedCorners) {
     EXPECT_EQ(cornersOf(polygon), (std::vector<int>{3, 2, 1, 0}));
     EXPECT_EQ(polygon.cornerUvs[0], -1);
     EXPECT_EQ(object.uvCount, 0);
-    const Color4& first = polygon.cornerColorValues[3];  // the colour written first
+    const Color4& first = polygon.cornerColorValue(3);  // the colour written first
     EXPECT_EQ(first.r, 1.0f);
     EXPECT_EQ(first.g, 0.0f);
     EXPECT_EQ(first.b, 0.0f);
     EXPECT_EQ(first.a, 1.0f);
-    EXPECT_EQ(polygon.cornerColorValues[2].g, 1.0f);
-    EXPECT_EQ(polygon.cornerColorValues[1].b, 1.0f);
-    EXPECT_EQ(polygon.cornerColorValues[1].a, 0.0f);
-    EXPECT_EQ(polygon.cornerColorValues[0].a, 0.0f);
+    EXPECT_EQ(polygon.cornerColorValue(2).g, 1.0f);
+    EXPECT_EQ(polygon.cornerColorValue(1).b, 1.0f);
+    EXPECT_EQ(polygon.cornerColorValue(1).a, 0.0f);
+    EXPECT_EQ(polygon.cornerColorValue(0).a, 0.0f);
 }
 
 TEST(MqoFaces, CornerCountsOtherThanThreeAndFour) {

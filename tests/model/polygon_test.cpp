@@ -16,9 +16,9 @@ void fillCorners(MeshPolygon& p, int n) {
         p.cornerUvs[k] = 30 + k;
         p.cornerNormals[k] = 40 + k;
         p.cornerColors[k] = 50 + k;
-        p.cornerNormalVectors[k].set(static_cast<float>(k), 0, 1);
-        p.cornerColorValues[k].set(static_cast<float>(k), 0, 0, 1);
-        p.cornerAuxColors[k].set(0, static_cast<float>(k), 0, 1);
+        p.setCornerNormalVector(k, Vec3(static_cast<float>(k), 0, 1));
+        p.setCornerColorValue(k, Color4(static_cast<float>(k), 0, 0, 1));
+        p.setCornerAuxColor(k, Color4(0, static_cast<float>(k), 0, 1));
     }
 }
 
@@ -28,11 +28,11 @@ void expectDefaultCorner(const MeshPolygon& p, int k) {
     EXPECT_EQ(p.cornerUvs[k], -1);
     EXPECT_EQ(p.cornerNormals[k], -1);
     EXPECT_EQ(p.cornerColors[k], -1);
-    EXPECT_EQ(p.cornerNormalVectors[k].z, 0.0f);
-    EXPECT_EQ(p.cornerColorValues[k].r, 1.0f);
-    EXPECT_EQ(p.cornerColorValues[k].a, 1.0f);
-    EXPECT_EQ(p.cornerAuxColors[k].r, 0.0f);
-    EXPECT_EQ(p.cornerAuxColors[k].a, 1.0f);
+    EXPECT_EQ(p.cornerNormalVector(k).z, 0.0f);
+    EXPECT_EQ(p.cornerColorValue(k).r, 1.0f);
+    EXPECT_EQ(p.cornerColorValue(k).a, 1.0f);
+    EXPECT_EQ(p.cornerAuxColor(k).r, 0.0f);
+    EXPECT_EQ(p.cornerAuxColor(k).a, 1.0f);
 }
 
 // Corner k of p holds the values fillCorners gave corner `source`.
@@ -41,8 +41,8 @@ void expectCornerFrom(const MeshPolygon& p, int k, int source) {
     EXPECT_EQ(p.cornerUvs[k], 30 + source);
     EXPECT_EQ(p.cornerNormals[k], 40 + source);
     EXPECT_EQ(p.cornerColors[k], 50 + source);
-    EXPECT_EQ(p.cornerColorValues[k].r, static_cast<float>(source));
-    EXPECT_EQ(p.cornerAuxColors[k].g, static_cast<float>(source));
+    EXPECT_EQ(p.cornerColorValue(k).r, static_cast<float>(source));
+    EXPECT_EQ(p.cornerAuxColor(k).g, static_cast<float>(source));
 }
 
 }  // namespace
@@ -81,8 +81,8 @@ TEST(PolygonCorners, ReverseOneToFiveCorners) {
         for (int k = 0; k < n; ++k) {
             expectCornerFrom(p, k, n - 1 - k);
             EXPECT_EQ(p.cornerEdges[k], expectedEdges[n - 1][k]);
-            EXPECT_EQ(p.cornerNormalVectors[k].x, -static_cast<float>(n - 1 - k));
-            EXPECT_EQ(p.cornerNormalVectors[k].z, -1.0f);
+            EXPECT_EQ(p.cornerNormalVector(k).x, -static_cast<float>(n - 1 - k));
+            EXPECT_EQ(p.cornerNormalVector(k).z, -1.0f);
         }
         EXPECT_EQ(p.normal.z, -2.0f);
     }
@@ -139,7 +139,7 @@ TEST(PolygonCorners, CopyCornerTakesEveryValueAndChecksBounds) {
     EXPECT_TRUE(target.copyCorner(1, source, 3));
     expectCornerFrom(target, 1, 3);
     EXPECT_EQ(target.cornerEdges[1], 23);
-    EXPECT_EQ(target.cornerNormalVectors[1].x, 3.0f);
+    EXPECT_EQ(target.cornerNormalVector(1).x, 3.0f);
     expectDefaultCorner(target, 0);
     EXPECT_FALSE(target.copyCorner(2, source, 0));
     EXPECT_FALSE(target.copyCorner(0, source, 4));
@@ -174,4 +174,47 @@ TEST(PolygonCorners, CopyIsDeep) {
     copy.copyFrom(empty);
     EXPECT_EQ(copy.cornerCount, 0);
     EXPECT_EQ(copy.cornerPoints, nullptr);
+}
+
+// The value arrays exist only once a corner holds something other than the default, and a
+// polygon without them behaves as one holding the defaults everywhere.
+TEST(PolygonCorners, ValueArraysAreMadeOnlyForValuesThatDifferFromTheDefault) {
+    MeshPolygon p;
+    p.setCornerCount(4);
+    EXPECT_EQ(p.cornerNormalVectors, nullptr);
+    EXPECT_EQ(p.cornerColorValues, nullptr);
+    EXPECT_EQ(p.cornerAuxColors, nullptr);
+    p.setCornerColorValue(2, Color4(1, 1, 1, 1));  // the default: nothing to keep
+    p.setCornerNormalVector(0, Vec3());
+    EXPECT_EQ(p.cornerColorValues, nullptr);
+    EXPECT_EQ(p.cornerNormalVectors, nullptr);
+    p.setCornerColorValue(2, Color4(0.5f, 0, 0, 1));
+    ASSERT_NE(p.cornerColorValues, nullptr);
+    EXPECT_EQ(p.cornerColorValues[2].r, 0.5f);
+    EXPECT_EQ(p.cornerColorValue(1).r, 1.0f);  // the others keep the default
+    EXPECT_EQ(p.cornerAuxColors, nullptr);
+    p.setCornerColorValue(7, Color4(0, 0, 0, 0));  // past the corners: ignored
+
+    // Copies, resizes and reversals keep an absent array absent and a present one complete.
+    MeshPolygon copy;
+    copy.copyFrom(p);
+    EXPECT_EQ(copy.cornerNormalVectors, nullptr);
+    ASSERT_NE(copy.cornerColorValues, nullptr);
+    EXPECT_NE(copy.cornerColorValues, p.cornerColorValues);
+    EXPECT_EQ(copy.cornerColorValue(2).r, 0.5f);
+    ASSERT_TRUE(copy.resizeCorners(6));
+    EXPECT_EQ(copy.cornerColorValue(2).r, 0.5f);
+    EXPECT_EQ(copy.cornerColorValue(5).r, 1.0f);
+    copy.reverse();
+    EXPECT_EQ(copy.cornerColorValue(3).r, 0.5f);
+    EXPECT_EQ(copy.cornerNormalVectors, nullptr);
+
+    Color4* values = p.auxColorsToWrite();
+    ASSERT_NE(values, nullptr);
+    EXPECT_EQ(values[3].a, 1.0f);
+    values[3].r = 0.25f;
+    EXPECT_EQ(p.cornerAuxColor(3).r, 0.25f);
+    p.setCornerCount(2);
+    EXPECT_EQ(p.cornerColorValues, nullptr);
+    EXPECT_EQ(p.cornerAuxColors, nullptr);
 }

@@ -43,8 +43,8 @@ void fillVectors(Scene& scene) {
     object.points[p].auxVector = v;
     int f = object.addPolygon(2);
     object.polygons[f].normal = v;
-    object.polygons[f].cornerNormalVectors[0] = v;
-    object.polygons[f].cornerNormalVectors[1] = v;
+    object.polygons[f].setCornerNormalVector(0, v);
+    object.polygons[f].setCornerNormalVector(1, v);
     object.resizeNormals(1);
     object.normalCount = 1;
     object.normals[0].normal = v;
@@ -78,8 +78,8 @@ TEST_P(ConvertAxesTest, RoutesEveryVectorAndKeepsScalesSignFree) {
     expectSame(object.points[0].normal, pos);
     expectSame(object.points[0].auxVector, Vec3(1, 2, 3));
     expectSame(object.polygons[0].normal, pos);
-    expectSame(object.polygons[0].cornerNormalVectors[0], pos);
-    expectSame(object.polygons[0].cornerNormalVectors[1], pos);
+    expectSame(object.polygons[0].cornerNormalVector(0), pos);
+    expectSame(object.polygons[0].cornerNormalVector(1), pos);
     expectSame(object.normals[0].normal, pos);
 
     EXPECT_EQ(scene.axisX, c.target[0]);

@@ -141,12 +141,12 @@ protected:
     // Gives the polygon, its first corner and the shared normal entry the same normal.
     void setNormals(const Vec3& n) {
         object().polygons[0].normal = n;
-        object().polygons[0].cornerNormalVectors[0] = n;
+        object().polygons[0].setCornerNormalVector(0, n);
         object().normals[0].normal = n;
     }
     void expectNormals(float x, float y, float z) {
         expectVec(object().polygons[0].normal, x, y, z);
-        expectVec(object().polygons[0].cornerNormalVectors[0], x, y, z);
+        expectVec(object().polygons[0].cornerNormalVector(0), x, y, z);
         expectVec(object().normals[0].normal, x, y, z);
     }
     Scene scene;

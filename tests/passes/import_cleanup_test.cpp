@@ -34,7 +34,7 @@ TEST_P(RemoveDegeneratePolygonsTest, KeepsTheLastOfEachRunAndDropsSmallPolygons)
     for (int j = 0; j < n; ++j) {
         object.polygons[f].cornerPoints[j] = c.points[j];
         object.polygons[f].cornerUvs[j] = j;
-        object.polygons[f].cornerColorValues[j].set(static_cast<float>(j), 0, 0, 1);
+        object.polygons[f].setCornerColorValue(j, Color4(static_cast<float>(j), 0, 0, 1));
     }
     int after = object.addPolygon(3);
     for (int j = 0; j < 3; ++j) object.polygons[after].cornerPoints[j] = j;
@@ -55,7 +55,7 @@ TEST_P(RemoveDegeneratePolygonsTest, KeepsTheLastOfEachRunAndDropsSmallPolygons)
         int from = c.keptCorners[k];
         EXPECT_EQ(kept.cornerPoints[k], c.points[from]);
         EXPECT_EQ(kept.cornerUvs[k], from);
-        EXPECT_EQ(kept.cornerColorValues[k].r, static_cast<float>(from));
+        EXPECT_EQ(kept.cornerColorValue(k).r, static_cast<float>(from));
     }
 }
 
@@ -85,7 +85,7 @@ protected:
         return scene.objects[0];
     }
     void setCornerColor(int polygon, int corner, const Color4& color) {
-        object().polygons[polygon].cornerColorValues[corner] = color;
+        object().polygons[polygon].setCornerColorValue(corner, color);
     }
     int entryOf(int polygon, int corner) { return object().polygons[polygon].cornerColors[corner]; }
     Scene scene;
@@ -159,7 +159,7 @@ TEST(CubeColorTest, OneEntryPerPointWhateverTheColours) {
         for (const auto& q : quads) {
             int f = mesh.polygon({q[0], q[1], q[2], q[3]});
             for (int c = 0; c < 4; ++c)
-                if (!white) object.polygons[f].cornerColorValues[c].set(0.1f * q[c], 0.5f, 0.5f, 1);
+                if (!white) object.polygons[f].setCornerColorValue(c, Color4(0.1f * q[c], 0.5f, 0.5f, 1));
         }
         expandCornerColors(scene);
         mergeCornerColors(scene);
@@ -207,7 +207,7 @@ void makeColourSoup(Scene& scene, unsigned seed) {
             MeshPolygon& p = object.polygons[polygon];
             for (int c = 0; c < p.cornerCount; ++c) {
                 p.cornerPoints[c] = pick(10) == 0 ? 50 : (points ? pick(points) : -1);
-                if (pick(3) != 0) p.cornerColorValues[c].set(palette[pick(4)], 1, palette[pick(5)], 1);
+                if (pick(3) != 0) p.setCornerColorValue(c, Color4(palette[pick(4)], 1, palette[pick(5)], 1));
             }
         }
     }
