@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include "sdk/max_types.h"
@@ -39,19 +38,17 @@ public:
     explicit AdjEdgeList(const Mesh& mesh);
 
     int Count() const { return int(edges.size()); }
-    // Index of the first edge joining v0 and v1 (either order), or -1. Constant time.
+    // Index of the first edge joining v0 and v1 (either order), or -1. A binary search among the
+    // edges at the lower vertex.
     int FindEdge(DWORD v0, DWORD v1) const;
 
 private:
-    // Per direction a to b: the first edge made running that way, and the queue (linked through
-    // `nextWaiting_`) of those still waiting for a face on their other side.
-    struct Direction {
-        int first = -1;
-        int waiting = -1;
-        int lastWaiting = -1;
+    // Per vertex u, the vertices v > u that share an edge with it, in increasing order, each with
+    // the first edge joining u and v: entries firstEdges_[starts_[u]] up to starts_[u + 1].
+    struct Neighbour {
+        DWORD vertex;
+        int firstEdge;
     };
-    void addSide(DWORD face, DWORD a, DWORD b);
-
-    std::unordered_map<std::uint64_t, Direction> directions_;
-    std::vector<int> nextWaiting_;
+    std::vector<std::uint32_t> starts_;
+    std::vector<Neighbour> firstEdges_;
 };

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <map>
+#include <random>
 #include <vector>
 
 #include "sdk/adj_edge_list.h"
@@ -99,6 +101,68 @@ TEST(AdjEdgeList, PairsSidesRunningOppositeWaysInTheOrderTheyCome) {
     const int first = list.FindEdge(1, 0);
     ASSERT_NE(first, -1);
     EXPECT_EQ(list.edges[size_t(first)].f[0], 0u);  // the first edge made between them
+}
+
+// The rule as stated, side by side with a map per direction: what the list must produce.
+struct ReferenceEdges {
+    std::vector<MEdge> edges;
+    std::map<std::pair<DWORD, DWORD>, std::vector<int>> waiting;  // per direction, oldest first
+    std::map<std::pair<DWORD, DWORD>, int> first;                 // per unordered pair
+
+    explicit ReferenceEdges(const Mesh& mesh) {
+        for (DWORD f = 0; f < DWORD(mesh.faces.size()); ++f) {
+            const Face& face = mesh.faces[f];
+            bool missing = false;
+            for (DWORD v : face.v) missing = missing || v >= DWORD(mesh.getNumVerts());
+            if (missing) continue;
+            for (int side = 0; side < 3; ++side) {
+                const DWORD a = face.v[side], b = face.v[(side + 1) % 3];
+                if (a == b) continue;
+                std::vector<int>& back = waiting[{b, a}];
+                if (!back.empty() && edges[size_t(back.front())].f[0] != f) {
+                    edges[size_t(back.front())].f[1] = f;
+                    back.erase(back.begin());
+                    continue;
+                }
+                MEdge e;
+                e.v[0] = a;
+                e.v[1] = b;
+                e.f[0] = f;
+                waiting[{a, b}].push_back(int(edges.size()));
+                first.emplace(std::make_pair(std::min(a, b), std::max(a, b)), int(edges.size()));
+                edges.push_back(e);
+            }
+        }
+    }
+};
+
+// Random meshes over few vertices, so that sides repeat, run both ways, degenerate and name
+// missing vertices: the list matches the rule edge for edge, and every lookup matches.
+TEST(AdjEdgeList, MatchesTheRuleOnRandomMeshesWithRepeatsAndDegenerateFaces) {
+    std::mt19937 random(15);
+    for (int round = 0; round < 200; ++round) {
+        SCOPED_TRACE(round);
+        const int vertices = 2 + int(random() % 9);
+        Mesh mesh;
+        mesh.setNumVerts(vertices);
+        mesh.setNumFaces(1 + int(random() % 40));
+        for (Face& face : mesh.faces)
+            face.setVerts(random() % DWORD(vertices + 1), random() % DWORD(vertices), random() % DWORD(vertices));
+        const ReferenceEdges expected(mesh);
+        const AdjEdgeList list(mesh);
+        ASSERT_EQ(list.Count(), int(expected.edges.size()));
+        for (size_t e = 0; e < expected.edges.size(); ++e) {
+            EXPECT_EQ(list.edges[e].v[0], expected.edges[e].v[0]) << e;
+            EXPECT_EQ(list.edges[e].v[1], expected.edges[e].v[1]) << e;
+            EXPECT_EQ(list.edges[e].f[0], expected.edges[e].f[0]) << e;
+            EXPECT_EQ(list.edges[e].f[1], expected.edges[e].f[1]) << e;
+        }
+        for (DWORD a = 0; a <= DWORD(vertices); ++a)
+            for (DWORD b = 0; b <= DWORD(vertices); ++b) {
+                auto it = expected.first.find({std::min(a, b), std::max(a, b)});
+                EXPECT_EQ(list.FindEdge(a, b), it == expected.first.end() ? -1 : it->second) << a << "-" << b;
+            }
+    }
 }
 
 }  // namespace
