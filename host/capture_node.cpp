@@ -154,16 +154,19 @@ int captureNode(Scene& scene, INode* node, int parent) {
     if (index < 0) return -1;
     SceneObject& object = scene.objects[index];
     object.parent = parent;
-    const AdjEdgeList adjacency(*mesh);
     announce(object);
     captureLocalTransform(object, node, scene.time, parent != -1);
 
-    copyPoints(object, *mesh);
-    copyEdges(object, *mesh, adjacency);
-    copyTextureVertices(object, *mesh);
-    copyVertexColors(object, *mesh);
-    FaceMaterials materials(scene, node->GetMtl());
-    copyTriangles(object, *mesh, adjacency, materials);
+    {
+        // The adjacency list is as large as the triangles themselves: gone before the merge.
+        const AdjEdgeList adjacency(*mesh);
+        copyPoints(object, *mesh);
+        copyEdges(object, *mesh, adjacency);
+        copyTextureVertices(object, *mesh);
+        copyVertexColors(object, *mesh);
+        FaceMaterials materials(scene, node->GetMtl());
+        copyTriangles(object, *mesh, adjacency, materials);
+    }
 
     object.compact();
     mergeTriangles(object);

@@ -90,6 +90,25 @@ void keepPointsOfPolygons(SceneObject& object) {
     }
 }
 
+// At most how many merged polygons the groups make: a group has at least two polygons with a merge
+// corner (a merge edge joins two different polygons) and makes one polygon, so half the polygons
+// with a merge corner. Reserving that much keeps the array from moving while merged polygons are
+// appended, without reserving a second array's worth (were it ever short, adding grows the array
+// as usual: nothing holds a polygon across an add).
+int mergedPolygonBound(const SceneObject& object, const OutlineWalk& walk, int originalCount) {
+    int merging = 0;
+    for (int f = 0; f < originalCount; ++f) {
+        const MeshPolygon& polygon = object.polygons[f];
+        if (polygon.flags & Deleted) continue;
+        for (int c = 0; c < polygon.cornerCount; ++c)
+            if (walk.isMergeCorner({f, c})) {
+                ++merging;
+                break;
+            }
+    }
+    return merging / 2 + 1;
+}
+
 }  // namespace
 
 bool mergeTriangles(SceneObject& object) {
@@ -98,8 +117,7 @@ bool mergeTriangles(SceneObject& object) {
     OutlineWalk walk(object);
     demoteUnmergeableGroups(object, walk);
     markRemovedPointsAndEdges(object, walk);
-    // Room for one merged polygon per original polygon, so appending never moves the array.
-    object.resizePolygons(2 * originalCount);
+    object.resizePolygons(originalCount + mergedPolygonBound(object, walk, originalCount));
     for (int f = 0; f < originalCount; ++f) {
         if (object.polygons[f].flags & Deleted) continue;
         mergePolygon(object, walk, f);
