@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 
@@ -40,30 +41,22 @@ std::uint32_t bitsFromFloat(float value) {
 // ---- ByteBuffer ------------------------------------------------------------------------------
 
 void ByteBuffer::clear() {
-    bytes_.clear();
+    size_ = 0;
     ok_ = true;
 }
 
 void ByteBuffer::release() {
-    std::vector<std::uint8_t>().swap(bytes_);
+    std::vector<std::uint8_t>().swap(storage_);
+    size_ = 0;
     ok_ = true;
 }
 
-void ByteBuffer::append(const void* data, std::size_t count) {
-    if (count == 0) return;
-    const auto* p = static_cast<const std::uint8_t*>(data);
-    bytes_.insert(bytes_.end(), p, p + count);
+void ByteBuffer::reserve(std::size_t n) {
+    if (n > storage_.size()) storage_.resize(n);
 }
 
-void ByteBuffer::appendU2(int value) {
-    const std::uint8_t out[2] = {std::uint8_t(value >> 8), std::uint8_t(value)};
-    append(out, 2);
-}
-
-void ByteBuffer::appendU4(std::uint32_t value) {
-    std::uint8_t out[4];
-    putU4(out, value);
-    append(out, 4);
+void ByteBuffer::grow(std::size_t count) {
+    storage_.resize(std::max(size_ + count, std::max<std::size_t>(2 * storage_.size(), 256)));
 }
 
 void ByteBuffer::appendF4(float value) { appendU4(bitsFromFloat(value)); }
@@ -83,13 +76,9 @@ void ByteBuffer::appendS0(const char* text) {
     append(zeros, s0Size(length) - length);
 }
 
-void ByteBuffer::appendVX(int index) {
+void ByteBuffer::appendLongVX(int index) {
     if (index < 0 || index > MaxVxIndex) {
         fail();
-        return;
-    }
-    if (index < VxLongThreshold) {
-        appendU2(index);
         return;
     }
     const std::uint8_t out[4] = {0xFF, std::uint8_t(index >> 16), std::uint8_t(index >> 8), std::uint8_t(index)};

@@ -19,6 +19,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -45,8 +46,8 @@ constexpr std::size_t s0Size(std::size_t length) { return (length + 2) & ~std::s
 // Write side
 // ---------------------------------------------------------------------------------------------
 
-// A growable block of encoded bytes. Growth is amortised (std::vector), so building a body of
-// n bytes costs O(n) however it is appended.
+// A growable block of encoded bytes. Growth is amortised, so building a body of n bytes costs
+// O(n) however it is appended; the small appends are inline, as a body is made of millions of them.
 //
 // Values that cannot be encoded do not throw and do not corrupt the bytes written so far: the
 // append writes nothing and the buffer remembers the failure (`ok()` turns false and stays
@@ -56,38 +57,61 @@ public:
     ByteBuffer() = default;
     virtual ~ByteBuffer() = default;
 
-    std::size_t size() const { return bytes_.size(); }
-    const std::uint8_t* data() const { return bytes_.data(); }
-    const std::vector<std::uint8_t>& bytes() const { return bytes_; }
+    std::size_t size() const { return size_; }
+    const std::uint8_t* data() const { return storage_.data(); }
+    // A copy of the bytes.
+    std::vector<std::uint8_t> bytes() const { return std::vector<std::uint8_t>(data(), data() + size_); }
     bool ok() const { return ok_; }
     // Marks the buffer as failed (a value its writer could not represent).
     void fail() { ok_ = false; }
-    void reserve(std::size_t n) { bytes_.reserve(n); }
+    void reserve(std::size_t n);
     // Back to empty and ok; keeps the allocated capacity for reuse.
     void clear();
     // Back to empty and ok and releases the storage.
     void release();
 
     // The bytes as they are (also used for ID4 identifiers with count 4).
-    void append(const void* data, std::size_t count);
+    void append(const void* data, std::size_t count) {
+        if (count == 0) return;
+        if (count > storage_.size() - size_) grow(count);
+        std::memcpy(storage_.data() + size_, data, count);
+        size_ += count;
+    }
     // The first four characters of `id`.
     void appendId4(const char* id) { append(id, 4); }
     // U2 of the low 16 bits of `value`; higher bits are dropped by design (callers range-check
     // values that could exceed 16 bits).
-    void appendU2(int value);
-    void appendU4(std::uint32_t value);
+    void appendU2(int value) {
+        const std::uint8_t out[2] = {std::uint8_t(value >> 8), std::uint8_t(value)};
+        append(out, 2);
+    }
+    void appendU4(std::uint32_t value) {
+        const std::uint8_t out[4] = {std::uint8_t(value >> 24), std::uint8_t(value >> 16), std::uint8_t(value >> 8),
+                                     std::uint8_t(value)};
+        append(out, 4);
+    }
     void appendF4(float value);
     void appendVec12(float x, float y, float z);
     // S0 of `text`; a null pointer writes the empty string.
     void appendS0(const char* text);
     // VX of `index`. An index below 0 or above MaxVxIndex cannot be encoded: nothing is
     // appended and the buffer fails.
-    void appendVX(int index);
+    void appendVX(int index) {
+        if (index >= 0 && index < VxLongThreshold) appendU2(index);
+        else appendLongVX(index);
+    }
     // Sub-chunk header: ID4 and U2 length. A length outside 0..65535 fails the buffer.
     void appendSubChunkHeader(const char* id, std::size_t length);
 
-protected:
-    std::vector<std::uint8_t> bytes_;
+private:
+    // Makes room for `count` more bytes; growth at least doubles, so appending stays amortised
+    // constant.
+    void grow(std::size_t count);
+    void appendLongVX(int index);
+
+    // The bytes are storage_[0, size_); the storage beyond them is room for appending.
+    std::vector<std::uint8_t> storage_;
+    std::size_t size_ = 0;
     bool ok_ = true;
 };
 

@@ -53,7 +53,8 @@ int main(int argc, char** argv) {
         captureScene(scene, &host);
         capture = since(start);
         start = Clock::now();
-        if (!writeLwo2File(argv[2], scene)) return 1;
+        // As the object exporter writes: the captured scene is converted in place, not copied.
+        if (!writeLwo2FileConsuming(argv[2], scene)) return 1;
         write = since(start);
     }
     std::printf("read %.4f build %.4f capture %.4f write %.4f bytes %ju\n", read, build, capture, write,

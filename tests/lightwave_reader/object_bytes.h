@@ -34,7 +34,7 @@ public:
         b_.appendU2(statedLength);
         return raw(content.bytes());
     }
-    const Bytes& bytes() const { return b_.bytes(); }
+    Bytes bytes() const { return b_.bytes(); }
 
 private:
     ByteBuffer b_;

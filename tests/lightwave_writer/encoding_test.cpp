@@ -116,7 +116,7 @@ TEST(Encoding, ValuesReadBackAsWritten) {
     buffer.appendS0("even");
     for (int index : {0, 65279, 65280, 70000, 0xFFFFFF}) buffer.appendVX(index);
 
-    ByteReader in(buffer.bytes());
+    ByteReader in(buffer.data(), buffer.size());
     char id[5];
     std::uint32_t code = 0;
     std::uint16_t u2 = 0;
@@ -147,7 +147,7 @@ TEST(Encoding, ValuesReadBackAsWritten) {
     EXPECT_TRUE(in.atEnd());
     EXPECT_TRUE(in.ok());
     EXPECT_EQ(id4Code("FORM"), 0x464F524Du);
-    ByteReader again(buffer.bytes());
+    ByteReader again(buffer.data(), buffer.size());
     EXPECT_EQ(readId4Code(again, code), 4);
     EXPECT_EQ(code, id4Code("TXUV"));
 }
@@ -181,14 +181,14 @@ TEST(Encoding, StringsAreReadWholeAndCopiedWithinTheCallersBuffer) {
     buffer.appendS0(longName.c_str());
     buffer.appendS0("ab");
 
-    ByteReader in(buffer.bytes());
+    ByteReader in(buffer.data(), buffer.size());
     char small[8];
     EXPECT_EQ(readS0(in, small, sizeof small), 302);
     EXPECT_STREQ(small, "xxxxxxx");  // truncated copy, whole string consumed
     EXPECT_EQ(readS0(in, small, sizeof small), 4);
     EXPECT_STREQ(small, "ab");
 
-    ByteReader whole(buffer.bytes());
+    ByteReader whole(buffer.data(), buffer.size());
     std::string text;
     EXPECT_EQ(readS0(whole, text), 302);
     EXPECT_EQ(text, longName);
