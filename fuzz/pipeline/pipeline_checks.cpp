@@ -75,7 +75,7 @@ std::string checkObjectConversion(const std::uint8_t* data, std::size_t size) {
     Lwo2Bytes bytes;
     if (!encodeLwo2Consuming(converted, bytes)) return "the captured scene could not be encoded";
     std::vector<std::uint8_t> file(bytes.header.bytes());
-    file.insert(file.end(), bytes.body.bytes().begin(), bytes.body.bytes().end());
+    file.insert(file.end(), bytes.body.data(), bytes.body.data() + bytes.body.size());
 
     Scene back;
     if (!readLwo2Memory(file.data(), file.size(), back)) return "the written object does not read back";
