@@ -83,11 +83,22 @@ bool PolygonTriangulator::isConvex() const {
 // Cuts off ears (corners whose triangle holds no other part of the outline) until a triangle is
 // left. When a whole round finds no ear, a corner without area (a straight corner, a spike, a
 // repeated place) goes instead; when there is none either, the rest is fanned.
+//
+// Each ear test looks at every corner left, so the cutting costs up to the square of the corner
+// count, more when rounds find no ear. A polygon of hundreds of thousands of corners would take
+// minutes: past a fixed amount of work, counted in corners looked at, the rest is fanned.
 void PolygonTriangulator::clipEars() {
+    long long work = 0;
+    const long long workLimit = EarWorkLimit + 64LL * count_;
     int remaining = count_;
     int at = 0;
     int tried = 0;
     while (remaining > 3) {
+        work += remaining;
+        if (work > workLimit) {
+            fan(at, remaining);
+            return;
+        }
         if (isEar(at)) {
             // The two neighbours are the corners whose triangles changed: go on from the one
             // before, which the round reaches last otherwise.
@@ -101,6 +112,7 @@ void PolygonTriangulator::clipEars() {
         }
         at = vertices_[std::size_t(at)].next;
         if (++tried < remaining) continue;
+        work += remaining;
         int flat = at;
         while (turn(flat) != 0.0 && (flat = vertices_[std::size_t(flat)].next) != at) {
         }

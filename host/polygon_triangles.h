@@ -20,8 +20,12 @@ public:
     // polygon (concave, or passing through one place twice, as an outline around a hole joined
     // by a bridge does) is cut into ears in its own plane, so that no triangle leaves the
     // outline. Input the ears cannot handle (no area, a crossing outline) still yields the same
-    // number of triangles: what is left is fanned.
+    // number of triangles: what is left is fanned. So is what is left of a polygon too large to
+    // cut within EarWorkLimit steps (a few hundred thousand concave corners).
     const std::vector<CornerTriangle>& split(const std::vector<Vec3>& positions);
+
+    // Steps (corners looked at) the ear cutting of one polygon may take, plus 64 per corner.
+    static constexpr long long EarWorkLimit = 50000000;
 
 private:
     // A corner in the polygon's plane, linked to its neighbours among the corners not yet cut off.

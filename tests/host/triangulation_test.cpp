@@ -145,3 +145,39 @@ TEST(Triangulation, DegenerateOutlinesStillGiveTrianglesOnTheirCorners) {
 }
 
 }  // namespace
+
+namespace {
+
+// A star of `points` spikes: 2 * points corners, every second one concave.
+Outline star(int points) {
+    Outline out;
+    const double step = 3.14159265358979323846 / points;
+    for (int i = 0; i < 2 * points; ++i) {
+        const double radius = i % 2 ? 0.5 : 1.0;
+        out.emplace_back(float(radius * std::cos(i * step)), float(radius * std::sin(i * step)), 0.0f);
+    }
+    return out;
+}
+
+}  // namespace
+
+// Cutting ears costs about the square of the corner count. A star of a thousand spikes is still
+// cut into ears inside its outline; one of 150,000 spikes, as a hostile file could hold, gets its
+// n - 2 triangles on its own corners without the cutting running for minutes.
+TEST(Triangulation, LargeConcaveOutlinesAreCutAndHostileOnesStillEnd) {
+    PolygonTriangulator triangulator;
+    const Outline thousand = star(1000);
+    expectTiling(thousand, triangulator.split(thousand));
+
+    const Outline hostile = star(150000);
+    const int n = int(hostile.size());
+    const std::vector<CornerTriangle>& triangles = triangulator.split(hostile);
+    ASSERT_EQ(int(triangles.size()), n - 2);
+    std::vector<int> used(size_t(n), 0);
+    for (const CornerTriangle& t : triangles)
+        for (int corner : t.corners) {
+            ASSERT_TRUE(corner >= 0 && corner < n);
+            ++used[size_t(corner)];
+        }
+    for (int c = 0; c < n; ++c) ASSERT_GT(used[size_t(c)], 0) << "corner " << c;
+}
