@@ -6,6 +6,8 @@
 #include <string>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
 #include "metasequoia/mqo_document_reader.h"
@@ -63,10 +65,25 @@ void dropUnknownMaterials(Scene& scene) {
     }
 }
 
-bool readFileBytes(std::FILE* file, std::vector<char>& bytes) {
-    char block[65536];
-    std::size_t got;
-    while ((got = std::fread(block, 1, sizeof block, file)) > 0) bytes.insert(bytes.end(), block, block + got);
+// Reads straight into the vector, sized once from the file's length when it is a regular file (a
+// folder opens too and reports an absurd length); anything else grows as it comes.
+bool readFileBytes(const char* path, std::FILE* file, std::vector<char>& bytes) {
+    std::size_t expected = 0;
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(path, ec)) {
+        const std::uintmax_t length = std::filesystem::file_size(path, ec);
+        if (!ec && length < bytes.max_size() - 1) expected = std::size_t(length);
+    }
+    // One byte more than expected, so that the end of the file is seen without a second block.
+    bytes.resize(std::max<std::size_t>(expected + 1, 65536));
+    std::size_t used = 0;
+    for (;;) {
+        if (used == bytes.size()) bytes.resize(2 * bytes.size());
+        const std::size_t got = std::fread(bytes.data() + used, 1, bytes.size() - used, file);
+        used += got;
+        if (got == 0) break;
+    }
+    bytes.resize(used);
     return !std::ferror(file);
 }
 
@@ -117,7 +134,7 @@ bool readMqoFile(const char* path, Scene& scene) {
         return false;
     }
     std::vector<char> bytes;
-    const bool read = readFileBytes(file, bytes);
+    const bool read = readFileBytes(path, file, bytes);
     const int error = errno;
     std::fclose(file);
     if (!read) {
