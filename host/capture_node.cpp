@@ -1,5 +1,7 @@
 // One host node captured as a scene object: its mesh as points, edges and triangles merged
 // into polygons, texture coordinates, vertex colours, face materials and placement.
+#include <algorithm>
+#include <climits>
 #include <cstddef>
 #include <string>
 
@@ -108,7 +110,10 @@ void copyTriangles(SceneObject& object, const Mesh& mesh, const AdjEdgeList& adj
                    FaceMaterials& materials) {
     const int uvCount = object.uvCount, colorCount = object.colorCount;
     const bool hasUvFaces = uvCount > 0, hasColorFaces = colorCount > 0;
-    object.resizePolygons(mesh.getNumFaces());
+    // The merge appends at most one polygon per two triangles: storage for those too, so that the
+    // merge finds room in place instead of moving every triangle to a larger array.
+    const long long faces = mesh.getNumFaces();
+    object.resizePolygons(int(std::min<long long>(faces + faces / 2 + 1, INT_MAX)));
     for (int m = 0; m < mesh.getNumFaces(); ++m) {
         const Face& face = mesh.faces[std::size_t(m)];
         const int p = object.addPolygon(3);
