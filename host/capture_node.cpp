@@ -145,6 +145,19 @@ void announce(const SceneObject& object) {
 
 }  // namespace
 
+void captureTriangles(SceneObject& object, const Mesh& mesh, FaceMaterials& materials) {
+    {
+        // The adjacency list is as large as the triangles themselves: gone before the merge.
+        const AdjEdgeList adjacency(mesh);
+        copyPoints(object, mesh);
+        copyEdges(object, mesh, adjacency);
+        copyTextureVertices(object, mesh);
+        copyVertexColors(object, mesh);
+        copyTriangles(object, mesh, adjacency, materials);
+    }
+    object.compact();
+}
+
 int captureNode(Scene& scene, INode* node, int parent) {
     if (!node) return -1;
     if ((scene.exportFlags & SelectedOnly) && !node->Selected()) return -1;
@@ -162,18 +175,8 @@ int captureNode(Scene& scene, INode* node, int parent) {
     announce(object);
     captureLocalTransform(object, node, scene.time, parent != -1);
 
-    {
-        // The adjacency list is as large as the triangles themselves: gone before the merge.
-        const AdjEdgeList adjacency(*mesh);
-        copyPoints(object, *mesh);
-        copyEdges(object, *mesh, adjacency);
-        copyTextureVertices(object, *mesh);
-        copyVertexColors(object, *mesh);
-        FaceMaterials materials(scene, node->GetMtl());
-        copyTriangles(object, *mesh, adjacency, materials);
-    }
-
-    object.compact();
+    FaceMaterials materials(scene, node->GetMtl());
+    captureTriangles(object, *mesh, materials);
     mergeTriangles(object);
     return index;
 }

@@ -26,3 +26,8 @@ private:
     int single_ = -1;
     std::vector<int> byId_;  // scene material per sub-material id; Unresolved until first asked
 };
+
+// The node's mesh as the capture holds it before the merge: points, adjacency edges with their
+// hidden flags, texture vertices, vertex colours and one triangle per face with its scene
+// material, compacted. mergeTriangles then joins the triangles into the modelled polygons.
+void captureTriangles(SceneObject& object, const Mesh& mesh, FaceMaterials& materials);

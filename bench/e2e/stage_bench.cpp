@@ -9,8 +9,8 @@
 //            points, adjacency edges with their hidden flags, one polygon per host triangle
 //   write    writeLwo2File of the captured scene
 //
-// The object before merging is rebuilt here from the host mesh the same way the capture fills it,
-// so that the merge can be timed without the walk, the copying and the axis conversion around it.
+// The object before merging is filled by the capture's own step, so that the merge can be timed
+// without the walk, the copying and the axis conversion around it.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -22,49 +22,15 @@
 
 #include "bench/scale/grid_scene.h"
 #include "host/capture.h"
+#include "host/capture_parts.h"
 #include "host/mesh_builder.h"
 #include "lightwave/lwo2_writer.h"
 #include "lightwave/object_reader.h"
 #include "passes/merge_triangles.h"
-#include "sdk/adj_edge_list.h"
 #include "sdk/host_scene.h"
 #include "sdk/object.h"
 
 namespace {
-
-// The capture's object before the merge, filled from the host mesh as the capture does.
-void fillBeforeMerge(SceneObject& object, Mesh& mesh) {
-    const AdjEdgeList adjacency(mesh);
-    object.resizePoints(mesh.getNumVerts());
-    for (const Point3& v : mesh.verts) {
-        const int p = object.addPoint();
-        object.points[p].position.set(v.x, v.y, v.z);
-    }
-    object.resizeEdges(adjacency.Count());
-    for (const MEdge& host : adjacency.edges) {
-        const int e = object.addEdge();
-        object.edges[e].pointA = int(host.v[0]);
-        object.edges[e].pointB = int(host.v[1]);
-        if (!host.Visible(mesh.faces)) object.edges[e].flags |= Hidden;
-    }
-    object.resizeUvs(int(mesh.tVerts.size()));
-    for (const UVVert& t : mesh.tVerts) {
-        const int uv = object.addUv();
-        object.uvs[uv].set(t.x, t.y);
-    }
-    object.resizePolygons(mesh.getNumFaces());
-    for (int m = 0; m < mesh.getNumFaces(); ++m) {
-        const int f = object.addPolygon(3);
-        MeshPolygon& polygon = object.polygons[f];
-        polygon.material = 0;
-        for (int c = 0; c < 3; ++c) {
-            polygon.cornerPoints[c] = int(mesh.faces[size_t(m)].v[c]);
-            polygon.cornerEdges[c] = adjacency.FindEdge(mesh.faces[size_t(m)].v[c], mesh.faces[size_t(m)].v[(c + 1) % 3]);
-            polygon.cornerUvs[c] = int(mesh.tvFace[size_t(m)].t[c]);
-        }
-    }
-    object.compact();
-}
 
 // What the stages start from, for one grid size; made on first use and kept until another size
 // is asked for, so that a large size is prepared once for all its runs.
@@ -101,10 +67,12 @@ public:
     const SceneObject& beforeMerge() {
         if (!beforeMerge_) {
             Object* object = host().NodesInOrder().at(0)->EvalWorldState(0, TRUE).obj;
-            beforeMerge_ = std::make_unique<SceneObject>();
-            fillBeforeMerge(*beforeMerge_, static_cast<TriObject*>(object)->GetMesh());
+            beforeMerge_ = std::make_unique<Scene>();
+            const int index = beforeMerge_->addObject("grid");
+            FaceMaterials materials(*beforeMerge_, nullptr);
+            captureTriangles(beforeMerge_->objects[index], static_cast<TriObject*>(object)->GetMesh(), materials);
         }
-        return *beforeMerge_;
+        return beforeMerge_->objects[0];
     }
     const Scene& captured() {
         if (!captured_) {
@@ -130,7 +98,7 @@ private:
     std::string file_;
     std::unique_ptr<Scene> read_;
     std::unique_ptr<HostScene> host_;
-    std::unique_ptr<SceneObject> beforeMerge_;
+    std::unique_ptr<Scene> beforeMerge_;  // one object
     std::unique_ptr<Scene> captured_;
 };
 
