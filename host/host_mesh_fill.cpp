@@ -22,17 +22,21 @@ long long countTriangles(const SceneObject& object) {
     return triangles;
 }
 
-// Writes the triangles of one object's polygons into consecutive faces.
+// Writes the triangles of one object's polygons into consecutive faces. Corner positions come
+// from the mesh's vertices (the same values as the points), so the points may be gone by then.
 class TriangleWriter {
 public:
-    TriangleWriter(const SceneObject& object, int materialCount, Mesh& mesh)
-        : object_(object), materialCount_(materialCount), mesh_(mesh) {}
+    // uvCount and colorCount: the object's texture-coordinate and colour entries.
+    TriangleWriter(int uvCount, int colorCount, int materialCount, Mesh& mesh)
+        : uvCount_(uvCount), colorCount_(colorCount), materialCount_(materialCount), mesh_(mesh) {}
 
     // Triangles that stay inside the polygon's outline: its sides visible, the diagonals hidden.
     void writePolygon(const MeshPolygon& polygon) {
         positions_.resize(std::size_t(polygon.cornerCount));
-        for (int c = 0; c < polygon.cornerCount; ++c)
-            positions_[std::size_t(c)] = object_.points[polygon.cornerPoints[c]].position;
+        for (int c = 0; c < polygon.cornerCount; ++c) {
+            const Point3& p = mesh_.verts[std::size_t(polygon.cornerPoints[c])];
+            positions_[std::size_t(c)] = Vec3(p.x, p.y, p.z);
+        }
         for (const CornerTriangle& t : triangulator_.split(positions_))
             write(polygon, t.corners[0], t.corners[1], t.corners[2], t.outline[0], t.outline[1], t.outline[2]);
     }
@@ -46,9 +50,9 @@ private:
         face.setEdgeVisFlags(visAB, visBC, visCA);
         for (int i = 0; i < 3; ++i) {
             const int uv = polygon.cornerUvs[corners[i]];
-            if (uv >= 0 && uv < object_.uvCount) mesh_.tvFace[std::size_t(next_)].t[i] = DWORD(uv);
+            if (uv >= 0 && uv < uvCount_) mesh_.tvFace[std::size_t(next_)].t[i] = DWORD(uv);
             const int color = polygon.cornerColors[corners[i]];
-            if (color >= 0 && color < object_.colorCount) mesh_.vcFace[std::size_t(next_)].t[i] = DWORD(color);
+            if (color >= 0 && color < colorCount_) mesh_.vcFace[std::size_t(next_)].t[i] = DWORD(color);
         }
         // Sub-material i of the multi-material is scene material i; an id past its slots or
         // beyond what a face can hold would show some other material.
@@ -57,47 +61,62 @@ private:
         ++next_;
     }
 
-    const SceneObject& object_;
-    int materialCount_;
+    int uvCount_, colorCount_, materialCount_;
     Mesh& mesh_;
     int next_ = 0;
     PolygonTriangulator triangulator_;
     std::vector<Vec3> positions_;
 };
 
-}  // namespace
-
-void fillHostMesh(const SceneObject& object, int materialCount, Mesh& mesh) {
+// Fills the mesh array by array. With `consumed` (the object itself), each of the object's arrays
+// is freed as soon as the mesh holds what it needs of it, so that at no time are the whole model
+// object and the whole mesh in memory together.
+void fill(const SceneObject& object, SceneObject* consumed, int materialCount, Mesh& mesh) {
     if (object.pointCount == 0 || object.polygonCount == 0) return;
     const long long triangles = countTriangles(object);
     if (triangles == 0 || triangles > INT_MAX) return;
     const int faceCount = int(triangles);
+    const int pointCount = object.pointCount, uvCount = object.uvCount, colorCount = object.colorCount;
 
-    mesh.setNumVerts(object.pointCount, FALSE, TRUE);
-    mesh.setNumFaces(faceCount, FALSE, TRUE);
-    if (object.uvCount != 0) {
-        mesh.setNumTVerts(object.uvCount, FALSE);
-        mesh.setNumTVFaces(faceCount, FALSE, 0);
-    }
-    if (object.colorCount != 0) {
-        mesh.setNumVertCol(object.colorCount, FALSE);
-        mesh.setNumVCFaces(faceCount, FALSE, 0);
-    }
-    for (int i = 0; i < object.uvCount; ++i) mesh.setTVert(i, UVVert(object.uvs[i].u, object.uvs[i].v, 0.0f));
-    for (int i = 0; i < object.colorCount; ++i) {
-        const Color4& c = object.colors[i].color;
-        mesh.vertCol[std::size_t(i)] = VertColor(c.r, c.g, c.b);
-    }
-    for (int i = 0; i < object.pointCount; ++i) {
+    mesh.setNumVerts(pointCount, FALSE, TRUE);
+    for (int i = 0; i < pointCount; ++i) {
         const Vec3& p = object.points[i].position;
         mesh.setVert(i, Point3(p.x, p.y, p.z));
     }
+    if (consumed) consumed->releasePoints();
+    if (uvCount != 0) {
+        mesh.setNumTVerts(uvCount, FALSE);
+        for (int i = 0; i < uvCount; ++i) mesh.setTVert(i, UVVert(object.uvs[i].u, object.uvs[i].v, 0.0f));
+        if (consumed) consumed->releaseUvs();
+    }
+    if (colorCount != 0) {
+        mesh.setNumVertCol(colorCount, FALSE);
+        for (int i = 0; i < colorCount; ++i) {
+            const Color4& c = object.colors[i].color;
+            mesh.vertCol[std::size_t(i)] = VertColor(c.r, c.g, c.b);
+        }
+        if (consumed) consumed->releaseColors();
+    }
 
-    TriangleWriter writer(object, materialCount, mesh);
+    mesh.setNumFaces(faceCount, FALSE, TRUE);
+    if (uvCount != 0) mesh.setNumTVFaces(faceCount, FALSE, 0);
+    if (colorCount != 0) mesh.setNumVCFaces(faceCount, FALSE, 0);
+    TriangleWriter writer(uvCount, colorCount, materialCount, mesh);
     for (int i = 0; i < object.polygonCount; ++i)
-        if (buildsTriangles(object.polygons[i], object.pointCount)) writer.writePolygon(object.polygons[i]);
+        if (buildsTriangles(object.polygons[i], pointCount)) writer.writePolygon(object.polygons[i]);
+    if (consumed) consumed->releasePolygons();
 
     mesh.buildNormals();
     mesh.buildBoundingBox();
     mesh.InvalidateEdgeList();
+}
+
+}  // namespace
+
+void fillHostMesh(const SceneObject& object, int materialCount, Mesh& mesh) {
+    fill(object, nullptr, materialCount, mesh);
+}
+
+void fillHostMeshConsuming(SceneObject& object, int materialCount, Mesh& mesh) {
+    fill(object, &object, materialCount, mesh);
 }

@@ -11,3 +11,8 @@
 // materials outside the multi-material, leave the host's defaults. The mesh stays untouched when
 // no triangle results.
 void fillHostMesh(const SceneObject& object, int materialCount, Mesh& mesh);
+
+// The same, freeing the object's points, texture coordinates, colours and polygons as soon as the
+// mesh holds what it needs of each, so that the object and the mesh are never both whole in
+// memory. Those arrays of the object are empty afterwards; its name, placement and the rest stay.
+void fillHostMeshConsuming(SceneObject& object, int materialCount, Mesh& mesh);

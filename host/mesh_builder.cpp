@@ -32,7 +32,7 @@ Matrix3 hostTransform(const Mat4& m) {
 
 // One triangle object in one new node; false when the host makes either of them not.
 bool buildObject(SceneObject& object, ImpInterface* importer, MultiMtl* multi, int materialCount,
-                 bool& multiAssigned) {
+                 bool& multiAssigned, bool consume) {
     TriObject* triangles = CreateNewTriObject();
     if (!triangles) return false;
     ImpNode* node = importer->CreateNode();
@@ -53,7 +53,10 @@ bool buildObject(SceneObject& object, ImpInterface* importer, MultiMtl* multi, i
         multiAssigned = true;
     }
     object.hostNode = sceneNode;
-    fillHostMesh(object, materialCount, triangles->GetMesh());
+    if (consume)
+        fillHostMeshConsuming(object, materialCount, triangles->GetMesh());
+    else
+        fillHostMesh(object, materialCount, triangles->GetMesh());
     return true;
 }
 
@@ -68,9 +71,7 @@ void linkHierarchy(Scene& scene) {
     }
 }
 
-}  // namespace
-
-int buildHostScene(Scene& scene, ImpInterface* importer, Interface* host) {
+int build(Scene& scene, ImpInterface* importer, Interface* host, bool consume) {
     if (!importer) return 0;
     convertToHostConventions(scene);
     for (int i = 0; i < scene.objectCount; ++i) scene.objects[i].hostNode = nullptr;
@@ -79,9 +80,19 @@ int buildHostScene(Scene& scene, ImpInterface* importer, Interface* host) {
     bool multiAssigned = false;
     bool complete = true;
     for (int i = 0; i < scene.objectCount && complete; ++i)
-        complete = buildObject(scene.objects[i], importer, multi, scene.materialCount, multiAssigned);
+        complete = buildObject(scene.objects[i], importer, multi, scene.materialCount, multiAssigned, consume);
     if (complete) linkHierarchy(scene);
     // A multi-material no node took would be left to nobody.
     if (multi && !multiAssigned) multi->DeleteMe();
     return complete ? 1 : 0;
+}
+
+}  // namespace
+
+int buildHostScene(Scene& scene, ImpInterface* importer, Interface* host) {
+    return build(scene, importer, host, false);
+}
+
+int buildHostSceneConsuming(Scene& scene, ImpInterface* importer, Interface* host) {
+    return build(scene, importer, host, true);
 }

@@ -37,16 +37,13 @@ SceneObject::~SceneObject() { reset(); }  // reset releases every owned string a
 
 void SceneObject::reset() {
     releaseText(name);
-    record_storage::release(points);
+    releasePoints();
     record_storage::release(edges);
-    record_storage::release(polygons);
-    record_storage::release(uvs);
+    releasePolygons();
+    releaseUvs();
     record_storage::release(normals);
     record_storage::release(keys);
-    record_storage::release(colors);
-    // Last: the polygons released above gave their corner arrays back to it.
-    delete cornerPool_;
-    cornerPool_ = nullptr;
+    releaseColors();
     hostNode = nullptr;
     parent = -1;
     reserved0 = 0;
@@ -96,6 +93,29 @@ int SceneObject::addPolygon(int cornerCount) {
 CornerPool* SceneObject::cornerPool() {
     if (!cornerPool_) cornerPool_ = new CornerPool;
     return cornerPool_;
+}
+
+void SceneObject::releasePoints() {
+    record_storage::release(points);
+    pointCount = pointCapacity = 0;
+}
+
+void SceneObject::releaseUvs() {
+    record_storage::release(uvs);
+    uvCount = uvCapacity = 0;
+}
+
+void SceneObject::releaseColors() {
+    record_storage::release(colors);
+    colorCount = colorCapacity = 0;
+}
+
+void SceneObject::releasePolygons() {
+    record_storage::release(polygons);
+    polygonCount = polygonCapacity = 0;
+    // Last: the polygons released above gave their corner arrays back to it.
+    delete cornerPool_;
+    cornerPool_ = nullptr;
 }
 
 bool SceneObject::resizePoints(int n) {

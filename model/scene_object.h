@@ -63,6 +63,13 @@ public:
     bool compact();
     // Where the corner arrays of this object's polygons are kept (made on first use).
     CornerPool* cornerPool();
+    // Free one record array at once (count and capacity become 0), for consumers that have taken
+    // what they need of it: the object and its copy elsewhere need not be whole in memory together.
+    void releasePoints();
+    void releaseUvs();
+    void releaseColors();
+    // Also frees the storage of the corners.
+    void releasePolygons();
 
 private:
     friend void relocate(SceneObject& dst, SceneObject& src);

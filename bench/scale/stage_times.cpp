@@ -44,7 +44,7 @@ int main(int argc, char** argv) {
         if (!ok) return 1;
         start = Clock::now();
         HostImport import(host);
-        buildHostScene(scene, &import, &host);
+        buildHostSceneConsuming(scene, &import, &host);  // as the importer does
         build = since(start);
     }
     {

@@ -62,7 +62,7 @@ bool importAndCapture(const std::uint8_t* data, std::size_t size, Scene& capture
     if (!readEitherFormat(data, size, read)) return false;
     HostScene host;
     HostImport import(host);
-    buildHostScene(read, &import, &host);
+    buildHostSceneConsuming(read, &import, &host);
     captureScene(captured, &host);
     return true;
 }

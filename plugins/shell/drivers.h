@@ -39,7 +39,7 @@ inline int runImport(SceneReader reader, const char* name, ImpInterface* importe
     if (!reader(name, scene)) return 0;
     const std::string folder = folderOfFile(name);
     if (!folder.empty()) SetCurrentDirectoryA(folder.c_str());
-    buildHostScene(scene, importer, host);
+    buildHostSceneConsuming(scene, importer, host);
     scene.reset();
     return 1;
 }

@@ -154,6 +154,77 @@ TEST(BuildMesh, TextureCoordinatesAndCornerColoursBecomeTextureAndColourFaces) {
     EXPECT_EQ(mesh.vertCol[mesh.vcFace[0].t[1]], VertColor(1, 1, 1));
 }
 
+// Every array of a host mesh, compared entry by entry.
+void expectSameMesh(const Mesh& a, const Mesh& b) {
+    ASSERT_EQ(a.getNumVerts(), b.getNumVerts());
+    ASSERT_EQ(a.getNumFaces(), b.getNumFaces());
+    ASSERT_EQ(a.getNumTVerts(), b.getNumTVerts());
+    ASSERT_EQ(a.getNumTVFaces(), b.getNumTVFaces());
+    ASSERT_EQ(a.getNumVertCol(), b.getNumVertCol());
+    ASSERT_EQ(a.getNumVCFaces(), b.getNumVCFaces());
+    for (size_t i = 0; i < a.verts.size(); ++i) EXPECT_EQ(a.verts[i], b.verts[i]) << "vertex " << i;
+    for (size_t i = 0; i < a.faces.size(); ++i) {
+        EXPECT_EQ(vertices(a.faces[i]), vertices(b.faces[i])) << "face " << i;
+        EXPECT_EQ(a.faces[i].flags, b.faces[i].flags) << "face " << i;
+    }
+    for (size_t i = 0; i < a.tVerts.size(); ++i) EXPECT_EQ(a.tVerts[i], b.tVerts[i]) << "texture vertex " << i;
+    for (size_t i = 0; i < a.tvFace.size(); ++i)
+        for (int k = 0; k < 3; ++k) EXPECT_EQ(a.tvFace[i].t[k], b.tvFace[i].t[k]) << "texture face " << i;
+    for (size_t i = 0; i < a.vertCol.size(); ++i) EXPECT_EQ(a.vertCol[i], b.vertCol[i]) << "colour " << i;
+    for (size_t i = 0; i < a.vcFace.size(); ++i)
+        for (int k = 0; k < 3; ++k) EXPECT_EQ(a.vcFace[i].t[k], b.vcFace[i].t[k]) << "colour face " << i;
+    for (int v = 0; v < a.getNumVerts(); ++v) EXPECT_EQ(a.getNormal(v), b.getNormal(v)) << "normal " << v;
+}
+
+// The importer's build frees each object's geometry while filling its mesh; the meshes must come
+// out exactly as from the build that leaves the scene whole (triangulating a concave outline from
+// the mesh's own vertices, texture and colour faces, material ids), and the nodes keep their links.
+TEST(BuildMesh, ConsumingBuildGivesTheSameMeshesAndFreesOnlyTheGeometry) {
+    Scene scene;
+    scene.addMaterial("first");
+    scene.addMaterial("second");
+    SceneObject& outline = addNamedObject(scene, "Outline");
+    const OutlineShape& shape = awkwardOutlines().front();
+    std::vector<Vec3> positions;
+    std::vector<int> corners;
+    for (const auto& xy : shape.xy) {
+        corners.push_back(int(positions.size()));
+        positions.emplace_back(xy.first, 0.5f * xy.second, xy.second);
+        addUv(outline, xy.first, xy.second);
+    }
+    addPoints(outline, positions);
+    const int concaveIndex = addPolygon(outline, corners, 1);
+    MeshPolygon& concave = outline.polygons[concaveIndex];
+    for (int c = 0; c < concave.cornerCount; ++c) {
+        concave.cornerUvs[c] = c;
+        concave.setCornerColorValue(c, Color4(float(c % 2), 0.5f, float(c % 3) / 2, 1));
+    }
+    SceneObject& quad = addNamedObject(scene, "Quad");
+    addPoints(quad, {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}});
+    addPolygon(quad, {0, 1, 2, 3}, 0);
+    quad.parent = 0;
+    Scene whole;
+    whole.copyFrom(scene);
+
+    Built kept, consumed;
+    kept.build(whole);
+    consumed.result = buildHostSceneConsuming(scene, &consumed.importer, &consumed.host);
+    ASSERT_EQ(consumed.result, 1);
+    for (const char* name : {"Outline", "Quad"}) {
+        SCOPED_TRACE(name);
+        expectSameMesh(consumed.mesh(name), kept.mesh(name));
+    }
+    EXPECT_EQ(consumed.node("Quad")->GetParentNode(), consumed.node("Outline"));
+    for (int i = 0; i < scene.objectCount; ++i) {
+        const SceneObject& object = scene.objects[i];
+        EXPECT_EQ(object.pointCount + object.polygonCount + object.uvCount + object.colorCount, 0);
+        EXPECT_EQ(object.points, nullptr);
+        EXPECT_EQ(object.polygons, nullptr);
+        EXPECT_NE(object.hostNode, nullptr);
+    }
+    EXPECT_STREQ(scene.objects[0].name, "Outline");
+}
+
 TEST(BuildMesh, NodesTakeNamesAndLocalPlacementsAndChildrenHangUnderParents) {
     Scene scene;
     SceneObject& base = addNamedObject(scene, "Base");
