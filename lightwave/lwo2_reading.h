@@ -33,28 +33,52 @@ private:
     std::vector<int> materialGroup_;
 };
 
-// The corners of each point of one object ((polygon, corner) pairs, grouped by point), so that
-// a vertex map touches only the corners of the points it names, and per-point marks that
-// collect the last value a map gives each point.
+// Per-point marks that collect the last value a vertex map gives each point of one object, and
+// the way to the corners of the marked points. A map that names a large share of the points
+// reaches them by one pass over every corner; a sparse one through a table of the corners of each
+// point ((polygon, corner) pairs, grouped by point), built on first need and kept for the object's
+// later maps, so that a file of many small maps costs what its maps hold, not maps times corners.
 class PointCorners {
 public:
     struct Corner {
         int polygon, corner;
     };
-    // Builds the table for `object` unless it was built for it last.
+    // Starts marking for `object` (at `objectIndex`); keeps the table when it was made for it.
     void prepare(const SceneObject& object, int objectIndex);
-    const Corner* begin(int point) const { return corners_.data() + start_[point]; }
-    const Corner* end(int point) const { return corners_.data() + start_[point + 1]; }
 
     // Marks for one vertex map: starts a fresh set of marks.
     void clearMarks();
     // Records `value` for `point` (the last one recorded wins).
     void mark(int point, int value);
     const std::vector<int>& markedPoints() const { return marked_; }
-    int markValue(int point) const { return value_[point]; }
+    bool isMarked(int point) const { return stamp_[std::size_t(point)] == currentStamp_; }
+    int markValue(int point) const { return value_[std::size_t(point)]; }
+
+    // Calls visit(polygon, corner, point) once for every corner of `object` on a marked point.
+    template <class Visit>
+    void forMarkedCorners(const SceneObject& object, Visit visit) {
+        if ((long long)marked_.size() * 8 >= cornerTotal_) {
+            for (int p = 0; p < object.polygonCount; ++p) {
+                const MeshPolygon& polygon = object.polygons[p];
+                for (int k = 0; k < polygon.cornerCount; ++k) {
+                    const int point = polygon.cornerPoints[k];
+                    if (point >= 0 && point < object.pointCount && isMarked(point)) visit(p, k, point);
+                }
+            }
+            return;
+        }
+        buildTable(object);
+        for (const int point : marked_)
+            for (int c = start_[std::size_t(point)]; c < start_[std::size_t(point) + 1]; ++c)
+                visit(corners_[std::size_t(c)].polygon, corners_[std::size_t(c)].corner, point);
+    }
 
 private:
+    void buildTable(const SceneObject& object);
+
     int object_ = -1;
+    long long cornerTotal_ = 0;
+    bool tableBuilt_ = false;
     std::vector<int> start_;
     std::vector<Corner> corners_;
     std::vector<unsigned> stamp_;

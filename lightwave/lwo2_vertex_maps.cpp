@@ -27,8 +27,22 @@ bool MapSelection::selects(int group, int material) const {
 }
 
 void PointCorners::prepare(const SceneObject& object, int objectIndex) {
-    if (object_ == objectIndex && start_.size() == std::size_t(object.pointCount) + 1) return;
+    if (object_ == objectIndex && stamp_.size() == std::size_t(object.pointCount)) return;
     object_ = objectIndex;
+    cornerTotal_ = 0;
+    for (int p = 0; p < object.polygonCount; ++p) cornerTotal_ += object.polygons[p].cornerCount;
+    tableBuilt_ = false;
+    std::vector<int>().swap(start_);
+    std::vector<Corner>().swap(corners_);
+    stamp_.assign(std::size_t(object.pointCount), 0);
+    value_.assign(std::size_t(object.pointCount), -1);
+    marked_.clear();
+    currentStamp_ = 0;
+}
+
+void PointCorners::buildTable(const SceneObject& object) {
+    if (tableBuilt_) return;
+    tableBuilt_ = true;
     const std::size_t points = std::size_t(object.pointCount);
     start_.assign(points + 1, 0);
     // Count the corners per point, then place them (a counting sort by point).
@@ -49,10 +63,6 @@ void PointCorners::prepare(const SceneObject& object, int objectIndex) {
             if (point >= 0 && std::size_t(point) < points) corners_[std::size_t(next[std::size_t(point)]++)] = {p, k};
         }
     }
-    stamp_.assign(points, 0);
-    value_.assign(points, -1);
-    marked_.clear();
-    currentStamp_ = 0;
 }
 
 void PointCorners::clearMarks() {
@@ -108,6 +118,19 @@ long long readVertexMap(Lwo2Reading& reading, ByteReader& in, std::uint32_t leng
     BulkReader bulk(in);
     const long long contentSize = (long long)length - header.size;
     const bool uv = header.type == Txuv;
+    if (uv) {
+        // One entry per record that names a point: counted first, so the entries are made in
+        // one step rather than by repeated growth of a large array.
+        long long named = 0;
+        while ((long long)bulk.consumed() < contentSize) {
+            int point;
+            float values[4];
+            if (!bulk.vx(point) || !bulk.floats(header.dimension, values, 4)) return ChunkRanShort;
+            if (point < object->pointCount) ++named;
+        }
+        growUvs(*object, named);
+        bulk.rewind();
+    }
     while ((long long)bulk.consumed() < contentSize) {
         int point;
         float values[4] = {0.0f, 0.0f, 0.0f, 0.0f};
@@ -128,16 +151,14 @@ long long readVertexMap(Lwo2Reading& reading, ByteReader& in, std::uint32_t leng
 
     const MapSelection& selection = uv ? reading.uvMaps : reading.colorMaps;
     const int group = selection.groupOf(header.name);
-    for (const int point : corners.markedPoints()) {
-        for (const PointCorners::Corner* c = corners.begin(point); c != corners.end(point); ++c) {
-            MeshPolygon& polygon = object->polygons[c->polygon];
-            if (!selection.selects(group, polygon.material)) continue;
-            if (uv)
-                polygon.cornerUvs[c->corner] = corners.markValue(point);
-            else
-                polygon.setCornerColorValue(c->corner, object->points[point].color);
-        }
-    }
+    corners.forMarkedCorners(*object, [&](int p, int k, int point) {
+        MeshPolygon& polygon = object->polygons[p];
+        if (!selection.selects(group, polygon.material)) return;
+        if (uv)
+            polygon.cornerUvs[k] = corners.markValue(point);
+        else
+            polygon.setCornerColorValue(k, object->points[point].color);
+    });
     return header.size + (long long)bulk.consumed();
 }
 

@@ -53,9 +53,13 @@ bool growPolygons(SceneObject& object, long long extra) {
                    [&](int n) { return object.resizePolygons(n); });
 }
 
+bool growUvs(SceneObject& object, long long extra) {
+    return growFor(object.uvCount, object.uvCapacity, extra, [&](int n) { return object.resizeUvs(n); });
+}
+
 int appendUv(SceneObject& object, float u, float v) {
-    growFor(object.uvCount, object.uvCapacity, 1, [&](int n) { return object.resizeUvs(n); });
+    growUvs(object, 1);
     const int index = object.addUv();
-    object.uvs[index].set(u, v);
+    if (index >= 0) object.uvs[index].set(u, v);
     return index;
 }

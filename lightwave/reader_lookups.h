@@ -48,5 +48,8 @@ bool growFor(int count, int capacity, long long extra, Resize resize) {
 int addObjectGrowing(Scene& scene, const char* name);
 bool growPoints(SceneObject& object, long long extra);
 bool growPolygons(SceneObject& object, long long extra);
-// Appends a texture-coordinate entry (u, v), growing the array by doubling; its index.
+// Room for `extra` more texture-coordinate entries (the array grown by doubling at least).
+bool growUvs(SceneObject& object, long long extra);
+// Appends a texture-coordinate entry (u, v), growing the array by doubling; its index (-1 when
+// the array cannot grow).
 int appendUv(SceneObject& object, float u, float v);
