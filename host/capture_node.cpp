@@ -110,10 +110,8 @@ void copyTriangles(SceneObject& object, const Mesh& mesh, const AdjEdgeList& adj
                    FaceMaterials& materials) {
     const int uvCount = object.uvCount, colorCount = object.colorCount;
     const bool hasUvFaces = uvCount > 0, hasColorFaces = colorCount > 0;
-    // The merge appends at most one polygon per two triangles: storage for those too, so that the
-    // merge finds room in place instead of moving every triangle to a larger array.
-    const long long faces = mesh.getNumFaces();
-    object.resizePolygons(int(std::min<long long>(faces + faces / 2 + 1, INT_MAX)));
+    // The merge puts each merged polygon in the slot of one of its triangles: no more room needed.
+    object.resizePolygons(mesh.getNumFaces());
     for (int m = 0; m < mesh.getNumFaces(); ++m) {
         const Face& face = mesh.faces[std::size_t(m)];
         const int p = object.addPolygon(3);
@@ -178,5 +176,7 @@ int captureNode(Scene& scene, INode* node, int parent) {
     FaceMaterials materials(scene, node->GetMtl());
     captureTriangles(object, *mesh, materials);
     mergeTriangles(object);
+    // The triangles' records and corners are mostly gone: the writer need not carry their room.
+    object.repackPolygons();
     return index;
 }

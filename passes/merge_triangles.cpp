@@ -3,10 +3,13 @@
 #include "passes/merge_triangles.h"
 
 #include "model/flags.h"
+#include "model/record_relocation.h"
 #include "passes/merge_groups.h"
 #include "passes/outline_walk.h"
 
 #include <initializer_list>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -42,11 +45,13 @@ int countOutline(const OutlineWalk& walk, CornerRef start) {
     return count;
 }
 
-// Appends the polygon of the outline loop through `start`, consuming every polygon it passes.
-void buildMergedPolygon(SceneObject& object, const OutlineWalk& walk, CornerRef start, int cornerCount) {
-    const int merged = object.addPolygon(cornerCount);
-    object.polygons[merged].material = object.polygons[start.polygon].material;
-    object.polygons[merged].color = object.polygons[start.polygon].color;
+// Builds into `merged` the polygon of the outline loop through `start`, consuming every polygon
+// it passes.
+void buildMergedPolygon(SceneObject& object, const OutlineWalk& walk, CornerRef start, int cornerCount,
+                        MeshPolygon& merged) {
+    merged.setCornerCount(cornerCount, object.cornerPool());
+    merged.material = object.polygons[start.polygon].material;
+    merged.color = object.polygons[start.polygon].color;
     int next = 0;
     CornerRef at = start;
     bool outline = false;
@@ -54,11 +59,13 @@ void buildMergedPolygon(SceneObject& object, const OutlineWalk& walk, CornerRef 
         MeshPolygon& current = object.polygons[at.polygon];
         markDeleted(current.flags, current.remap);
         at = walk.step(at, outline);
-        if (outline) object.polygons[merged].copyCorner(next++, object.polygons[at.polygon], at.corner);
+        if (outline) merged.copyCorner(next++, object.polygons[at.polygon], at.corner);
     } while (!(at == start));
 }
 
-void mergePolygon(SceneObject& object, const OutlineWalk& walk, int f) {
+// Merges the group that polygon f starts. The merged polygon takes f's own slot (f is consumed by
+// the walk, and no later walk passes through it: groups do not share polygons); true when it did.
+bool mergePolygon(SceneObject& object, const OutlineWalk& walk, int f, MeshPolygon& merged) {
     MeshPolygon& polygon = object.polygons[f];
     int merging = 0;
     int last = -1;
@@ -69,13 +76,47 @@ void mergePolygon(SceneObject& object, const OutlineWalk& walk, int f) {
     if (merging == polygon.cornerCount) {
         // Every side is merged away: the neighbours' outlines pass through this polygon.
         markDeleted(polygon.flags, polygon.remap);
-        return;
+        return false;
     }
-    if (merging == 0) return;
+    if (merging == 0) return false;
     // A corner without an edge record is still a side of the outline: it is counted and copied
     // like any other outline corner, so the walk ends on f's corner `last`.
     const CornerRef start{f, last};
-    buildMergedPolygon(object, walk, start, countOutline(walk, start));
+    buildMergedPolygon(object, walk, start, countOutline(walk, start), merged);
+    relocate(object.polygons[f], merged);
+    return true;
+}
+
+// Puts the polygons in their final order: the polygons left as they were, then the merged ones,
+// each kind in index order (merged polygons were made in the order of their slots), and the
+// removed ones last. Records are swapped along the cycles of the permutation, so no second array
+// is needed.
+void orderMergedLast(SceneObject& object, const std::vector<char>& merged) {
+    const int count = object.polygonCount;
+    std::vector<int> destination(static_cast<std::size_t>(count));
+    int kept = 0, mergedCount = 0;
+    for (int p = 0; p < count; ++p) {
+        if (object.polygons[p].flags & Deleted) continue;
+        if (merged[std::size_t(p)]) ++mergedCount;
+        else ++kept;
+    }
+    int nextKept = 0, nextMerged = kept, nextRemoved = kept + mergedCount;
+    for (int p = 0; p < count; ++p) {
+        int& to = destination[std::size_t(p)];
+        if (object.polygons[p].flags & Deleted) to = nextRemoved++;
+        else if (merged[std::size_t(p)]) to = nextMerged++;
+        else to = nextKept++;
+    }
+    MeshPolygon held;
+    for (int p = 0; p < count; ++p) {
+        while (destination[std::size_t(p)] != p) {
+            const int to = destination[std::size_t(p)];
+            relocate(held, object.polygons[to]);
+            relocate(object.polygons[to], object.polygons[p]);
+            relocate(object.polygons[p], held);
+            std::swap(destination[std::size_t(p)], destination[std::size_t(to)]);
+        }
+    }
 }
 
 // A point that a remaining polygon still uses stays, even when no edge record names it.
@@ -90,25 +131,6 @@ void keepPointsOfPolygons(SceneObject& object) {
     }
 }
 
-// At most how many merged polygons the groups make: a group has at least two polygons with a merge
-// corner (a merge edge joins two different polygons) and makes one polygon, so half the polygons
-// with a merge corner. Reserving that much keeps the array from moving while merged polygons are
-// appended, without reserving a second array's worth (were it ever short, adding grows the array
-// as usual: nothing holds a polygon across an add).
-int mergedPolygonBound(const SceneObject& object, const OutlineWalk& walk, int originalCount) {
-    int merging = 0;
-    for (int f = 0; f < originalCount; ++f) {
-        const MeshPolygon& polygon = object.polygons[f];
-        if (polygon.flags & Deleted) continue;
-        for (int c = 0; c < polygon.cornerCount; ++c)
-            if (walk.isMergeCorner({f, c})) {
-                ++merging;
-                break;
-            }
-    }
-    return merging / 2 + 1;
-}
-
 }  // namespace
 
 bool mergeTriangles(SceneObject& object) {
@@ -117,12 +139,14 @@ bool mergeTriangles(SceneObject& object) {
     OutlineWalk walk(object);
     demoteUnmergeableGroups(object, walk);
     markRemovedPointsAndEdges(object, walk);
-    object.resizePolygons(originalCount + mergedPolygonBound(object, walk, originalCount));
+    std::vector<char> merged(std::size_t(originalCount), 0);
+    MeshPolygon building;
     for (int f = 0; f < originalCount; ++f) {
         if (object.polygons[f].flags & Deleted) continue;
-        mergePolygon(object, walk, f);
+        merged[std::size_t(f)] = mergePolygon(object, walk, f, building) ? 1 : 0;
     }
     keepPointsOfPolygons(object);
+    orderMergedLast(object, merged);
     object.compact();
     return true;
 }
