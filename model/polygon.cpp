@@ -215,6 +215,25 @@ void MeshPolygon::reverse() {
         for (int i = 0; i < n; ++i) cornerNormalVectors[i] = -cornerNormalVectors[i];
 }
 
+void swapRecords(MeshPolygon& a, MeshPolygon& b) {
+    using std::swap;
+    swap(a.userData, b.userData);
+    swap(a.flags, b.flags);
+    swap(a.remap, b.remap);
+    swap(a.color, b.color);
+    swap(a.cornerPoints, b.cornerPoints);
+    swap(a.cornerEdges, b.cornerEdges);
+    swap(a.cornerUvs, b.cornerUvs);
+    swap(a.cornerNormals, b.cornerNormals);
+    swap(a.cornerColors, b.cornerColors);
+    swap(a.normal, b.normal);
+    swap(a.cornerNormalVectors, b.cornerNormalVectors);
+    swap(a.cornerColorValues, b.cornerColorValues);
+    swap(a.cornerAuxColors, b.cornerAuxColors);
+    swap(a.cornerCount, b.cornerCount);
+    swap(a.material, b.material);
+}
+
 void relocate(MeshPolygon& dst, MeshPolygon& src) {
     if (&dst == &src) return;
     dst.reset();

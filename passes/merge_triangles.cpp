@@ -107,13 +107,10 @@ void orderMergedLast(SceneObject& object, const std::vector<char>& merged) {
         else if (merged[std::size_t(p)]) to = nextMerged++;
         else to = nextKept++;
     }
-    MeshPolygon held;
     for (int p = 0; p < count; ++p) {
         while (destination[std::size_t(p)] != p) {
             const int to = destination[std::size_t(p)];
-            relocate(held, object.polygons[to]);
-            relocate(object.polygons[to], object.polygons[p]);
-            relocate(object.polygons[p], held);
+            swapRecords(object.polygons[to], object.polygons[p]);
             std::swap(destination[std::size_t(p)], destination[std::size_t(to)]);
         }
     }
