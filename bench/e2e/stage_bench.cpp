@@ -3,7 +3,7 @@
 // coordinates. Each stage must grow linearly; the fitted complexity is reported per stage.
 //
 //   read     readLightWaveObject on the file (written once per size by writeLwo2File)
-//   build    buildHostScene: the read scene into a fresh host scene
+//   build    buildHostSceneConsuming: the read scene into a fresh host scene, as the importer does
 //   capture  captureScene from that host scene, including the triangle merge
 //   merge    mergeTriangles alone, on the object as the capture holds it just before merging:
 //            points, adjacency edges with their hidden flags, one polygon per host triangle
@@ -131,7 +131,7 @@ void BM_Build(benchmark::State& state) {
         auto host = std::make_unique<HostScene>();
         HostImport import(*host);
         state.ResumeTiming();
-        buildHostScene(*scene, &import, host.get());
+        buildHostSceneConsuming(*scene, &import, host.get());
         state.PauseTiming();
         host.reset();
         scene.reset();
