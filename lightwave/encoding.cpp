@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <cstdlib>
 #include <limits>
+#include <new>
 
 namespace {
 
@@ -30,43 +32,76 @@ float floatFromBits(std::uint32_t bits) {
     return value;
 }
 
-std::uint32_t bitsFromFloat(float value) {
-    std::uint32_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    return bits;
-}
-
 }  // namespace
 
 // ---- ByteBuffer ------------------------------------------------------------------------------
 
+ByteBuffer::ByteBuffer(const ByteBuffer& other) : ok_(other.ok_) {
+    if (other.size() > 0) {
+        growTo(other.size());
+        std::memcpy(block_, other.data(), other.size());
+        end_ = other.size();
+    }
+}
+
+ByteBuffer::ByteBuffer(ByteBuffer&& other) noexcept
+    : block_(other.block_), start_(other.start_), end_(other.end_), capacity_(other.capacity_), ok_(other.ok_) {
+    other.block_ = nullptr;
+    other.start_ = other.end_ = other.capacity_ = 0;
+    other.ok_ = true;
+}
+
+ByteBuffer& ByteBuffer::operator=(const ByteBuffer& other) {
+    if (this == &other) return *this;
+    clear();
+    append(other.data(), other.size());
+    ok_ = other.ok_;
+    return *this;
+}
+
+ByteBuffer& ByteBuffer::operator=(ByteBuffer&& other) noexcept {
+    if (this == &other) return *this;
+    std::free(block_);
+    block_ = other.block_;
+    start_ = other.start_;
+    end_ = other.end_;
+    capacity_ = other.capacity_;
+    ok_ = other.ok_;
+    other.block_ = nullptr;
+    other.start_ = other.end_ = other.capacity_ = 0;
+    other.ok_ = true;
+    return *this;
+}
+
+ByteBuffer::~ByteBuffer() { std::free(block_); }
+
 void ByteBuffer::clear() {
-    size_ = 0;
+    end_ = start_;
     ok_ = true;
 }
 
 void ByteBuffer::release() {
-    std::vector<std::uint8_t>().swap(storage_);
-    size_ = 0;
+    std::free(block_);
+    block_ = nullptr;
+    start_ = end_ = capacity_ = 0;
     ok_ = true;
 }
 
 void ByteBuffer::reserve(std::size_t n) {
-    if (n > storage_.size()) storage_.resize(n);
+    if (n > capacity_ - start_) growTo(start_ + n);
 }
 
 void ByteBuffer::grow(std::size_t count) {
-    storage_.resize(std::max(size_ + count, std::max<std::size_t>(2 * storage_.size(), 256)));
+    if (count > std::numeric_limits<std::size_t>::max() - end_) throw std::bad_alloc();
+    growTo(std::max(end_ + count, std::max<std::size_t>(2 * capacity_, 256)));
 }
 
-void ByteBuffer::appendF4(float value) { appendU4(bitsFromFloat(value)); }
-
-void ByteBuffer::appendVec12(float x, float y, float z) {
-    std::uint8_t out[12];
-    putU4(out, bitsFromFloat(x));
-    putU4(out + 4, bitsFromFloat(y));
-    putU4(out + 8, bitsFromFloat(z));
-    append(out, 12);
+void ByteBuffer::growTo(std::size_t capacity) {
+    // realloc keeps the bytes; a large block is moved by remapping its pages, not by copying them.
+    void* grown = std::realloc(block_, capacity);
+    if (!grown) throw std::bad_alloc();
+    block_ = static_cast<std::uint8_t*>(grown);
+    capacity_ = capacity;
 }
 
 void ByteBuffer::appendS0(const char* text) {
@@ -96,36 +131,77 @@ void ByteBuffer::appendSubChunkHeader(const char* id, std::size_t length) {
 
 // ---- ChunkWriter -----------------------------------------------------------------------------
 
+ChunkWriter::~ChunkWriter() {
+    if (enclosing) {
+        enclosing->fail();
+        giveBack(start_ - 4);
+    }
+}
+
+void ChunkWriter::borrow(ByteBuffer& outer) {
+    ownBlock_ = block_;
+    ownCapacity_ = capacity_;
+    block_ = outer.block_;
+    capacity_ = outer.capacity_;
+    start_ = end_ = outer.end_;
+    outerStart_ = outer.start_;
+    // While lent, the enclosing buffer is an empty one of its own.
+    outer.block_ = nullptr;
+    outer.start_ = outer.end_ = outer.capacity_ = 0;
+}
+
+void ChunkWriter::giveBack(std::size_t outerEnd) {
+    std::free(enclosing->block_);  // what was appended to the enclosing buffer while it was lent
+    enclosing->block_ = block_;
+    enclosing->start_ = outerStart_;
+    enclosing->capacity_ = capacity_;
+    enclosing->end_ = outerEnd;
+    block_ = ownBlock_;
+    capacity_ = ownCapacity_;
+    ownBlock_ = nullptr;
+    ownCapacity_ = 0;
+    start_ = end_ = 0;
+}
+
 bool ChunkWriter::beginInFile(const char* id, std::FILE* out) {
+    if (enclosing) end();
     clear();
-    enclosing = nullptr;
     file = out;
     return std::fwrite(id, 1, 4, out) == 4;
 }
 
 void ChunkWriter::beginInChunk(const char* id, ByteBuffer& outer) {
+    if (enclosing) end();
     clear();
     file = nullptr;
-    enclosing = &outer;
     outer.appendId4(id);
+    outer.appendU4(0);  // the length, filled in by end
+    enclosing = &outer;
+    borrow(outer);
 }
 
 bool ChunkWriter::end() {
     bool good = ok() && size() <= 0xFFFFFFFFu;
-    if (good) {
+    if (enclosing) {
+        ByteBuffer& outer = *enclosing;
+        if (good) {
+            putU4(block_ + start_ - 4, std::uint32_t(size()));
+            giveBack(end_);
+        } else {
+            outer.fail();
+            giveBack(start_ - 4);  // the identifier stays, the length and content go
+        }
+        enclosing = nullptr;
+        ok_ = true;
+        outer.chunkEnded();
+        return good;
+    }
+    if (good && file) {
         std::uint8_t length[4];
         putU4(length, std::uint32_t(size()));
-        if (file) {
-            good = std::fwrite(length, 1, 4, file) == 4 &&
-                   (size() == 0 || std::fwrite(data(), 1, size(), file) == size());
-        } else if (enclosing) {
-            enclosing->append(length, 4);
-            enclosing->append(data(), size());
-        }
+        good = std::fwrite(length, 1, 4, file) == 4 && (size() == 0 || std::fwrite(data(), 1, size(), file) == size());
     }
-    if (!good && enclosing) enclosing->fail();
     clear();  // keeps the block: the next chunk of a file reuses it instead of growing a new one
-    enclosing = nullptr;
     file = nullptr;
     return good;
 }

@@ -48,6 +48,8 @@ constexpr std::size_t s0Size(std::size_t length) { return (length + 2) & ~std::s
 
 // A growable block of encoded bytes. Growth is amortised, so building a body of n bytes costs
 // O(n) however it is appended; the small appends are inline, as a body is made of millions of them.
+// The block is raw memory grown with realloc: room beyond the bytes is never zero-filled, and a
+// large block grows without being copied.
 //
 // Values that cannot be encoded do not throw and do not corrupt the bytes written so far: the
 // append writes nothing and the buffer remembers the failure (`ok()` turns false and stays
@@ -55,15 +57,20 @@ constexpr std::size_t s0Size(std::size_t length) { return (length + 2) & ~std::s
 class ByteBuffer {
 public:
     ByteBuffer() = default;
-    virtual ~ByteBuffer() = default;
+    ByteBuffer(const ByteBuffer& other);
+    ByteBuffer(ByteBuffer&& other) noexcept;
+    ByteBuffer& operator=(const ByteBuffer& other);
+    ByteBuffer& operator=(ByteBuffer&& other) noexcept;
+    virtual ~ByteBuffer();
 
-    std::size_t size() const { return size_; }
-    const std::uint8_t* data() const { return storage_.data(); }
+    std::size_t size() const { return end_ - start_; }
+    const std::uint8_t* data() const { return block_ + start_; }
     // A copy of the bytes.
-    std::vector<std::uint8_t> bytes() const { return std::vector<std::uint8_t>(data(), data() + size_); }
+    std::vector<std::uint8_t> bytes() const { return std::vector<std::uint8_t>(data(), data() + size()); }
     bool ok() const { return ok_; }
     // Marks the buffer as failed (a value its writer could not represent).
     void fail() { ok_ = false; }
+    // Room for `n` bytes in all, so that appends up to that size do not grow the block.
     void reserve(std::size_t n);
     // Back to empty and ok; keeps the allocated capacity for reuse.
     void clear();
@@ -73,9 +80,9 @@ public:
     // The bytes as they are (also used for ID4 identifiers with count 4).
     void append(const void* data, std::size_t count) {
         if (count == 0) return;
-        if (count > storage_.size() - size_) grow(count);
-        std::memcpy(storage_.data() + size_, data, count);
-        size_ += count;
+        if (count > capacity_ - end_) grow(count);
+        std::memcpy(block_ + end_, data, count);
+        end_ += count;
     }
     // The first four characters of `id`.
     void appendId4(const char* id) { append(id, 4); }
@@ -90,8 +97,18 @@ public:
                                      std::uint8_t(value)};
         append(out, 4);
     }
-    void appendF4(float value);
-    void appendVec12(float x, float y, float z);
+    void appendF4(float value) {
+        std::uint8_t out[4];
+        putF4(out, value);
+        append(out, 4);
+    }
+    void appendVec12(float x, float y, float z) {
+        if (12 > capacity_ - end_) grow(12);
+        putF4(block_ + end_, x);
+        putF4(block_ + end_ + 4, y);
+        putF4(block_ + end_ + 8, z);
+        end_ += 12;
+    }
     // S0 of `text`; a null pointer writes the empty string.
     void appendS0(const char* text);
     // VX of `index`. An index below 0 or above MaxVxIndex cannot be encoded: nothing is
@@ -103,15 +120,39 @@ public:
     // Sub-chunk header: ID4 and U2 length. A length outside 0..65535 fails the buffer.
     void appendSubChunkHeader(const char* id, std::size_t length);
 
+protected:
+    // Drops the bytes but keeps the failure state (a buffer that hands its bytes on and goes on).
+    void dropBytes() { end_ = start_; }
+
 private:
+    friend class ChunkWriter;
+
+    // F4 of `value` at `out`.
+    static void putF4(std::uint8_t* out, float value) {
+        std::uint32_t bits;
+        std::memcpy(&bits, &value, sizeof bits);
+        out[0] = std::uint8_t(bits >> 24);
+        out[1] = std::uint8_t(bits >> 16);
+        out[2] = std::uint8_t(bits >> 8);
+        out[3] = std::uint8_t(bits);
+    }
+
+    // Called when a chunk begun in this buffer has ended and its bytes are in place; a buffer
+    // that streams its bytes elsewhere hands them on here.
+    virtual void chunkEnded() {}
     // Makes room for `count` more bytes; growth at least doubles, so appending stays amortised
     // constant.
     void grow(std::size_t count);
+    void growTo(std::size_t capacity);
     void appendLongVX(int index);
 
-    // The bytes are storage_[0, size_); the storage beyond them is room for appending.
-    std::vector<std::uint8_t> storage_;
-    std::size_t size_ = 0;
+    // The bytes are block_[start_, end_); block_[end_, capacity_) is room for appending. start_ is
+    // 0 except in a chunk written in place inside its enclosing buffer's block, where the bytes
+    // before it belong to the enclosing buffer.
+    std::uint8_t* block_ = nullptr;
+    std::size_t start_ = 0;
+    std::size_t end_ = 0;
+    std::size_t capacity_ = 0;
     bool ok_ = true;
 };
 
@@ -119,10 +160,21 @@ private:
 // envelope) or inside an enclosing buffer (every chunk within the FORM); `end` emits the U4
 // content length and the content there and returns the writer to its empty, detached state, so
 // one ChunkWriter can be reused for chunk after chunk.
+//
+// A chunk begun inside an enclosing buffer writes its content straight into that buffer's block,
+// behind the chunk header, and `end` only fills in the length: the bytes are written once. Until
+// `end`, the enclosing buffer's block is lent to the chunk, so nothing may be appended to the
+// enclosing buffer directly while the chunk is open (chunks nested in the chunk may).
 class ChunkWriter : public ByteBuffer {
 public:
     ByteBuffer* enclosing = nullptr;
     std::FILE* file = nullptr;
+
+    ChunkWriter() = default;
+    ChunkWriter(const ChunkWriter&) = delete;
+    ChunkWriter& operator=(const ChunkWriter&) = delete;
+    // A chunk still open gives the enclosing buffer its block back, as a failed chunk.
+    ~ChunkWriter() override;
 
     // Writes the 4 identifier bytes to `out` at once; false when that write failed.
     bool beginInFile(const char* id, std::FILE* out);
@@ -130,8 +182,20 @@ public:
     void beginInChunk(const char* id, ByteBuffer& outer);
     // Emits length and content. False when the content could not be encoded (this buffer is not
     // ok, or longer than a U4 can state) or the file write failed; a failed chunk also fails its
-    // enclosing buffer, so the failure reaches the FORM.
+    // enclosing buffer, so the failure reaches the FORM, and leaves only its identifier there.
     bool end();
+
+private:
+    // Takes the enclosing buffer's block for an in-place chunk, keeping this writer's own block.
+    void borrow(ByteBuffer& outer);
+    // Gives the block back with the enclosing buffer's bytes ending at `outerEnd`.
+    void giveBack(std::size_t outerEnd);
+
+    // This writer's own block while it writes into an enclosing buffer's block.
+    std::uint8_t* ownBlock_ = nullptr;
+    std::size_t ownCapacity_ = 0;
+    // Where the enclosing buffer's bytes start in the lent block.
+    std::size_t outerStart_ = 0;
 };
 
 // ---------------------------------------------------------------------------------------------

@@ -66,9 +66,9 @@ void recordUnwritable(const std::string& reason) {
     setLastFailure(text.c_str());
 }
 
-}  // namespace
-
-bool encodeLwo2Consuming(Scene& working, Lwo2Bytes& out) {
+// Checks `working`, then converts it in place to LightWave's conventions. False (reason recorded)
+// when the scene holds a value the format cannot represent.
+bool prepareForLwo2(Scene& working) {
     if (!referencesValid(working)) {
         recordUnwritable("the scene refers to a point, map entry, material or texture that does not exist");
         return false;
@@ -83,14 +83,72 @@ bool encodeLwo2Consuming(Scene& working, Lwo2Bytes& out) {
             return false;
         }
     }
+    return true;
+}
+
+constexpr std::uint64_t MaxFormBody = 0xFFFFFFFFu;
+
+void recordBodyUnwritable() { recordUnwritable("an index or a length is too large for the format"); }
+void recordTooLarge() { recordUnwritable("the object is larger than 4 GB"); }
+
+// The FORM body of a file being written: every chunk is handed to the file as soon as it ends
+// and its block is reused for the next, so the body is never held whole, only its largest chunk.
+class StreamedBody : public ByteBuffer {
+public:
+    explicit StreamedBody(StagedFiles::Output& out) : out_(out) {}
+
+    // Hands on what is not written yet; false when the file write failed.
+    bool flush() {
+        written_ += size();
+        // Bytes past what the FORM size can state, or of a body that failed, are not written.
+        if (ok() && written_ <= MaxFormBody) out_.write(data(), size());
+        dropBytes();
+        return !out_.failed();
+    }
+    std::uint64_t written() const { return written_; }
+
+private:
+    void chunkEnded() override { flush(); }
+
+    StagedFiles::Output& out_;
+    std::uint64_t written_ = 0;
+};
+
+// Writes the converted scene to `out` as an LWO2 file: "FORM" and a size filled in once the body
+// is written. False when a write failed or a value cannot be encoded (reason recorded).
+bool streamLwo2(const Scene& scene, StagedFiles::Output& out) {
+    std::uint8_t header[8] = {'F', 'O', 'R', 'M', 0, 0, 0, 0};
+    if (!out.write(header, sizeof header)) return false;
+    StreamedBody body(out);
+    body.appendId4("LWO2");
+    const bool built = buildBody(scene, body);
+    if (!body.flush()) return false;
+    if (!built) {
+        recordBodyUnwritable();
+        return false;
+    }
+    if (body.written() > MaxFormBody) {
+        recordTooLarge();
+        return false;
+    }
+    const std::uint32_t size = std::uint32_t(body.written());
+    const std::uint8_t length[4] = {std::uint8_t(size >> 24), std::uint8_t(size >> 16), std::uint8_t(size >> 8),
+                                    std::uint8_t(size)};
+    return out.overwrite(4, length, sizeof length);
+}
+
+}  // namespace
+
+bool encodeLwo2Consuming(Scene& working, Lwo2Bytes& out) {
+    if (!prepareForLwo2(working)) return false;
     out.body.clear();
     out.body.appendId4("LWO2");
     if (!buildBody(working, out.body)) {
-        recordUnwritable("an index or a length is too large for the format");
+        recordBodyUnwritable();
         return false;
     }
-    if (out.body.size() > 0xFFFFFFFFu) {
-        recordUnwritable("the object is larger than 4 GB");
+    if (out.body.size() > MaxFormBody) {
+        recordTooLarge();
         return false;
     }
     out.header.clear();
@@ -102,13 +160,12 @@ bool encodeLwo2Consuming(Scene& working, Lwo2Bytes& out) {
 bool writeLwo2FileConsuming(const char* path, Scene& working) {
     if (!path) return false;
     try {
-        Lwo2Bytes bytes;
-        if (!encodeLwo2Consuming(working, bytes)) return false;
+        if (!prepareForLwo2(working)) return false;
         StagedFiles files;
-        return files.stage(path, {{bytes.header.data(), bytes.header.size()}, {bytes.body.data(), bytes.body.size()}}) &&
+        return files.stage(path, [&](StagedFiles::Output& out) { return streamLwo2(working, out); }) &&
                files.commit();
     } catch (const std::bad_alloc&) {
-        setLastFailure("out of memory");  // the body could not be held in memory
+        setLastFailure("out of memory");  // a chunk could not be held in memory
         return false;
     }
 }

@@ -9,9 +9,10 @@
 // False, with no file created, when the scene holds a value the format cannot represent (a point
 // or polygon index of 2^24 or more, more than 65536 surfaces or layers, a reference to a missing
 // point, map entry, material or texture); false also when the file cannot be created or a write
-// to it fails. The file is written under a temporary name beside `path` and renamed over it only
-// once complete, so a failure leaves a file already at `path` as it was. Every failure records its
-// reason as the platform's last failure.
+// to it fails. The file is written under a temporary name beside `path`, chunk by chunk as they are
+// encoded (the object is never held in memory whole), and renamed over `path` only once complete,
+// so a failure leaves a file already at `path` as it was. Every failure records its reason as the
+// platform's last failure.
 bool writeLwo2File(const char* path, const Scene& scene);
 
 // The same for a scene the caller gives up: it is converted in place (and left converted), which

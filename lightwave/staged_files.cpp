@@ -1,6 +1,7 @@
 #include "lightwave/staged_files.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -47,7 +48,7 @@ std::FILE* createTemporary(const std::string& folder, std::string& name) {
 
 StagedFiles::~StagedFiles() { discard(); }
 
-bool StagedFiles::stage(const std::string& target, std::initializer_list<Piece> pieces) {
+std::FILE* StagedFiles::open(const std::string& target, std::string& temporary) {
     // A folder at the target could not be replaced when the files are put in place, after others
     // of the same export were: refused now. A device or a pipe would be replaced by a plain file:
     // refused too. A symbolic link is replaced as a link.
@@ -55,35 +56,76 @@ bool StagedFiles::stage(const std::string& target, std::initializer_list<Piece> 
     const std::filesystem::file_status status = std::filesystem::symlink_status(target, statusError);
     if (!statusError && std::filesystem::is_directory(status)) {
         recordFailure("replace", target, EISDIR);
-        return false;
+        return nullptr;
     }
     if (!statusError && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status) &&
         !std::filesystem::is_symlink(status)) {
         setLastFailure(("cannot replace '" + target + "': it is not a regular file").c_str());
-        return false;
+        return nullptr;
     }
-    std::string temporary;
     std::FILE* file = createTemporary(folderOfFile(target.c_str()), temporary);
-    if (!file) {
-        recordFailure("create", target, errno);
-        return false;
-    }
-    int error = 0;
-    for (const Piece& piece : pieces) {
-        if (piece.size != 0 && std::fwrite(piece.data, 1, piece.size, file) != piece.size) {
-            error = errno;
-            break;
-        }
-    }
+    if (!file) recordFailure("create", target, errno);
+    return file;
+}
+
+bool StagedFiles::close(std::FILE* file, const std::string& temporary, const std::string& target, int error,
+                        bool good) {
     if (error == 0 && std::fflush(file) != 0) error = errno;
     if (std::fclose(file) != 0 && error == 0) error = errno;
-    if (error != 0) {
+    if (error != 0 || !good) {
         std::remove(temporary.c_str());
-        recordFailure("write", target, error);
+        if (error != 0) recordFailure("write", target, error);
         return false;
     }
     staged_.push_back({temporary, target});
     return true;
+}
+
+bool StagedFiles::stage(const std::string& target, std::initializer_list<Piece> pieces) {
+    std::string temporary;
+    std::FILE* file = open(target, temporary);
+    if (!file) return false;
+    Output out(file);
+    for (const Piece& piece : pieces) {
+        if (!out.write(piece.data, piece.size)) break;
+    }
+    return close(file, temporary, target, out.error_, true);
+}
+
+bool StagedFiles::stage(const std::string& target, const std::function<bool(Output&)>& produce) {
+    std::string temporary;
+    std::FILE* file = open(target, temporary);
+    if (!file) return false;
+    Output out(file);
+    bool good = false;
+    try {
+        good = produce(out);
+    } catch (...) {
+        std::fclose(file);
+        std::remove(temporary.c_str());
+        throw;
+    }
+    return close(file, temporary, target, out.error_, good);
+}
+
+bool StagedFiles::Output::record() {
+    if (error_ == 0) error_ = errno != 0 ? errno : EIO;
+    return false;
+}
+
+bool StagedFiles::Output::write(const void* data, std::size_t size) {
+    if (error_ != 0) return false;
+    if (size == 0) return true;
+    errno = 0;
+    return std::fwrite(data, 1, size, file_) == size || record();
+}
+
+bool StagedFiles::Output::overwrite(std::size_t offset, const void* data, std::size_t size) {
+    if (error_ != 0) return false;
+    errno = 0;
+    if (offset > std::size_t(LONG_MAX) || std::fseek(file_, long(offset), SEEK_SET) != 0) return record();
+    if (size != 0 && std::fwrite(data, 1, size, file_) != size) return record();
+    return std::fseek(file_, 0, SEEK_END) == 0 || record();
 }
 
 bool StagedFiles::commit() {

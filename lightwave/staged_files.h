@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdio>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -13,6 +15,24 @@ public:
     struct Piece {
         const void* data;
         std::size_t size;
+    };
+
+    // A temporary file being written by a producer (see stage below). A failed write is
+    // remembered; later writes do nothing.
+    class Output {
+    public:
+        // Appends `size` bytes; false when the write failed (now or before).
+        bool write(const void* data, std::size_t size);
+        // Replaces bytes already written, from `offset` on; appends continue at the end.
+        bool overwrite(std::size_t offset, const void* data, std::size_t size);
+        bool failed() const { return error_ != 0; }
+
+    private:
+        friend class StagedFiles;
+        explicit Output(std::FILE* file) : file_(file) {}
+        bool record();
+        std::FILE* file_;
+        int error_ = 0;
     };
 
     StagedFiles() = default;
@@ -25,6 +45,10 @@ public:
     // them to the system. False, with the reason recorded as the last failure and no temporary file
     // left, when it cannot be created or written.
     bool stage(const std::string& target, std::initializer_list<Piece> pieces);
+    // The same with the content written by `produce`, piece by piece as it is made, so it need
+    // not be held in memory whole. When `produce` returns false (its reason recorded) or a write
+    // failed (the system's reason recorded), no temporary file is left and the result is false.
+    bool stage(const std::string& target, const std::function<bool(Output&)>& produce);
     // Has the system write every staged file to the disk, then renames each over its target, in
     // the order they were staged. False, with the reason recorded, when that fails: the targets
     // already replaced get their old files back (new ones where none were are removed) and the
@@ -34,6 +58,12 @@ public:
     void discard();
 
 private:
+    // The target checks and the new temporary file; null, with the reason recorded, on failure.
+    std::FILE* open(const std::string& target, std::string& temporary);
+    // Closes a written temporary file and keeps it staged; on a write error (or `good` false)
+    // removes it. False when the file is not staged.
+    bool close(std::FILE* file, const std::string& temporary, const std::string& target, int error, bool good);
+
     struct Staged {
         std::string temporary;
         std::string target;
