@@ -46,9 +46,10 @@ void beginMap(ChunkWriter& chunk, ByteBuffer& body, const char* chunkId, const c
 template <typename AppendValue>
 void writePointMap(const CornerSlots& slots, int pointCount, ChunkWriter& chunk, AppendValue appendValue) {
     for (int p = 0; p < pointCount; ++p) {
-        if (slots.slotCount(p) == 0) continue;
+        const int entry = slots.firstEntry(p);
+        if (entry == -1) continue;
         chunk.appendVX(p);
-        appendValue(slots.slot(p, 0).entry);
+        appendValue(entry);
     }
 }
 
@@ -56,10 +57,10 @@ void writePointMap(const CornerSlots& slots, int pointCount, ChunkWriter& chunk,
 template <typename AppendValue>
 void writePolygonMap(const CornerSlots& slots, int pointCount, ChunkWriter& chunk, AppendValue appendValue) {
     for (int p = 0; p < pointCount; ++p) {
-        for (int k = 1; k < slots.slotCount(p); ++k) {
+        for (int k = 0; k < slots.laterCount(p); ++k) {
             chunk.appendVX(p);
-            chunk.appendVX(slots.slot(p, k).polygon);
-            appendValue(slots.slot(p, k).entry);
+            chunk.appendVX(slots.later(p, k).polygon);
+            appendValue(slots.later(p, k).entry);
         }
     }
 }
@@ -76,11 +77,10 @@ void writeTags(const Scene& scene, ChunkWriter& chunk, ByteBuffer& body) {
 
 void writeLayer(const Scene& scene, int objectIndex, ChunkWriter& chunk, ByteBuffer& body) {
     const SceneObject& object = scene.objects[objectIndex];
-    const std::vector<WrittenPolygon> polygons = writtenPolygons(object);
     // The lists are only read when their map is written.
     CornerSlots uvSlots, colorSlots;
-    if (object.uvCount != 0) uvSlots.build(object, polygons, &MeshPolygon::cornerUvs);
-    if (object.colorCount != 0) colorSlots.build(object, polygons, &MeshPolygon::cornerColors);
+    if (object.uvCount != 0) uvSlots.build(object, &MeshPolygon::cornerUvs);
+    if (object.colorCount != 0) colorSlots.build(object, &MeshPolygon::cornerColors);
     const auto appendUvEntry = [&](int e) { appendUv(chunk, object.uvs[e]); };
     const auto appendColorEntry = [&](int e) { appendColor(chunk, object.colors[e]); };
 
@@ -121,31 +121,33 @@ void writeLayer(const Scene& scene, int objectIndex, ChunkWriter& chunk, ByteBuf
     }
     chunk.end();
 
+    int writtenCount = 0;
     chunk.beginInChunk("POLS", body);
     chunk.appendId4("FACE");
-    for (const WrittenPolygon& piece : polygons) {
-        const MeshPolygon& polygon = object.polygons[piece.polygon];
+    forEachWrittenPolygon(object, [&](const WrittenPolygon& piece, int) {
+        const int* points = object.polygons[piece.polygon].cornerPoints;
         chunk.appendU2(piece.count);
-        for (int i = 0; i < piece.count; ++i) chunk.appendVX(polygon.cornerPoints[sourceCorner(piece, i)]);
-    }
+        for (int i = 0; i < piece.count; ++i) chunk.appendVX(points[sourceCorner(piece, i)]);
+        ++writtenCount;
+    });
     chunk.end();
 
     chunk.beginInChunk("PTAG", body);
     chunk.appendId4("PART");
-    for (std::size_t w = 0; w < polygons.size(); ++w) {
-        chunk.appendVX(int(w));
+    for (int w = 0; w < writtenCount; ++w) {
+        chunk.appendVX(w);
         chunk.appendU2(0);
     }
     chunk.end();
 
     chunk.beginInChunk("PTAG", body);
     chunk.appendId4("SURF");
-    for (std::size_t w = 0; w < polygons.size(); ++w) {
-        const int material = object.polygons[polygons[w].polygon].material;
-        if (material == -1) continue;
-        chunk.appendVX(int(w));
+    forEachWrittenPolygon(object, [&](const WrittenPolygon& piece, int w) {
+        const int material = object.polygons[piece.polygon].material;
+        if (material == -1) return;
+        chunk.appendVX(w);
         chunk.appendU2(material);
-    }
+    });
     chunk.end();
 
     if (object.uvCount != 0) {

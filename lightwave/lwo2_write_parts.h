@@ -24,7 +24,28 @@ struct WrittenPolygon {
 // Corner of `polygon` that piece corner i stands for.
 inline int sourceCorner(const WrittenPolygon& piece, int i) { return i == 0 ? 0 : piece.firstCorner + i - 1; }
 
-// Every polygon of the object in order, large ones split into pieces.
+// Calls visit(piece, w) for every polygon of the object in order, large ones split into pieces;
+// w counts the written polygons from 0. Nothing is stored, so a large object costs no list.
+template <class Visit>
+void forEachWrittenPolygon(const SceneObject& object, Visit&& visit) {
+    int w = 0;
+    for (int p = 0; p < object.polygonCount; ++p) {
+        const int n = object.polygons[p].cornerCount;
+        if (n <= MaxPolygonCorners) {
+            visit(WrittenPolygon{p, 1, n < 0 ? 0 : n}, w++);
+            continue;
+        }
+        // Fan pieces: corner 0 plus up to MaxPolygonCorners - 1 consecutive corners, each piece
+        // starting at the corner where the previous one ended.
+        const int step = MaxPolygonCorners - 2;
+        for (int first = 1; first < n - 1; first += step) {
+            const int last = first + step < n - 1 ? first + step : n - 1;
+            visit(WrittenPolygon{p, first, last - first + 2}, w++);
+        }
+    }
+}
+
+// The same pieces as a list.
 std::vector<WrittenPolygon> writtenPolygons(const SceneObject& object);
 
 // True when every index reference names an existing record (or is -1 where that means none):
@@ -36,8 +57,9 @@ bool referencesValid(const Scene& scene);
 // Per-point corner lists for one kind of map entry (texture coordinates or colours). Slot 0 of a
 // point holds the first written corner that gives it an entry; every later corner whose entry
 // index differs from slot 0's takes one more slot (even when an earlier later slot has the same
-// index); corners that repeat slot 0's entry take none. Slot 0 goes to "VMAP", slots 1.. to
-// "VMAD". Stored compactly: one array of slots with a start offset and a fill count per point.
+// index); corners that repeat slot 0's entry take none. Slot 0 goes to "VMAP", the later slots to
+// "VMAD". Stored compactly: slot 0's entry per point, and the later slots in one array with a
+// start offset per point (only made when some point has later slots, which most objects lack).
 class CornerSlots {
 public:
     struct Slot {
@@ -46,15 +68,19 @@ public:
     };
 
     // `entries` selects MeshPolygon::cornerUvs or MeshPolygon::cornerColors.
-    void build(const SceneObject& object, const std::vector<WrittenPolygon>& polygons,
-               int* MeshPolygon::*entries);
-    int slotCount(int point) const { return fill_[point]; }
-    const Slot& slot(int point, int k) const { return slots_[start_[point] + k]; }
+    void build(const SceneObject& object, int* MeshPolygon::*entries);
+    // Slot 0's entry of `point`, -1 when no corner gives the point one.
+    int firstEntry(int point) const { return first_[std::size_t(point)]; }
+    int laterCount(int point) const {
+        return start_.empty() ? 0 : start_[std::size_t(point) + 1] - start_[std::size_t(point)];
+    }
+    // Later slot k (0-based) of `point`.
+    const Slot& later(int point, int k) const { return later_[std::size_t(start_[std::size_t(point)] + k)]; }
 
 private:
-    std::vector<int> start_;
-    std::vector<int> fill_;
-    std::vector<Slot> slots_;
+    std::vector<int> first_;
+    std::vector<int> start_;  // points + 1 offsets into later_, or empty when there are no later slots
+    std::vector<Slot> later_;
 };
 
 // Chunk builders; each appends one whole chunk to the FORM body.

@@ -4,20 +4,7 @@
 std::vector<WrittenPolygon> writtenPolygons(const SceneObject& object) {
     std::vector<WrittenPolygon> pieces;
     pieces.reserve(std::size_t(object.polygonCount));
-    for (int p = 0; p < object.polygonCount; ++p) {
-        const int n = object.polygons[p].cornerCount;
-        if (n <= MaxPolygonCorners) {
-            pieces.push_back({p, 1, n < 0 ? 0 : n});
-            continue;
-        }
-        // Fan pieces: corner 0 plus up to MaxPolygonCorners - 1 consecutive corners, each piece
-        // starting at the corner where the previous one ended.
-        const int step = MaxPolygonCorners - 2;
-        for (int first = 1; first < n - 1; first += step) {
-            const int last = first + step < n - 1 ? first + step : n - 1;
-            pieces.push_back({p, first, last - first + 2});
-        }
-    }
+    forEachWrittenPolygon(object, [&](const WrittenPolygon& piece, int) { pieces.push_back(piece); });
     return pieces;
 }
 
@@ -54,37 +41,45 @@ bool referencesValid(const Scene& scene) {
     return true;
 }
 
-void CornerSlots::build(const SceneObject& object, const std::vector<WrittenPolygon>& polygons,
-                        int* MeshPolygon::*entries) {
+void CornerSlots::build(const SceneObject& object, int* MeshPolygon::*entries) {
     const std::size_t points = std::size_t(object.pointCount);
+    first_.assign(points, -1);
+    start_.clear();
+    later_.clear();
+
+    // Every corner of a written polygon with an entry, in written order: visit(point, entry, w).
+    const auto forEachCorner = [&](auto visit) {
+        forEachWrittenPolygon(object, [&](const WrittenPolygon& piece, int w) {
+            const MeshPolygon& polygon = object.polygons[piece.polygon];
+            const int* cornerEntries = polygon.*entries;
+            for (int i = 0; i < piece.count; ++i) {
+                const int c = sourceCorner(piece, i);
+                const int entry = cornerEntries[c];
+                if (entry != -1) visit(std::size_t(polygon.cornerPoints[c]), entry, w);
+            }
+        });
+    };
+
+    // Slot 0 of every point, and how many later slots there are.
+    std::size_t laterSlots = 0;
+    forEachCorner([&](std::size_t point, int entry, int) {
+        int& first = first_[point];
+        if (first == -1) first = entry;
+        else if (entry != first) ++laterSlots;
+    });
+    if (laterSlots == 0) return;
+
+    // The later slots, grouped by point: counted, then placed with start_ as the fill cursor,
+    // which afterwards holds each point's end and is shifted back to the starts.
     start_.assign(points + 1, 0);
-    fill_.assign(points, 0);
-    slots_.clear();
-    if (points == 0) return;
-
-    // Room for every corner that gives its point an entry.
-    for (const WrittenPolygon& piece : polygons) {
-        const MeshPolygon& polygon = object.polygons[piece.polygon];
-        for (int i = 0; i < piece.count; ++i) {
-            const int c = sourceCorner(piece, i);
-            if ((polygon.*entries)[c] != -1) ++start_[std::size_t(polygon.cornerPoints[c]) + 1];
-        }
-    }
+    forEachCorner([&](std::size_t point, int entry, int) {
+        if (entry != first_[point]) ++start_[point + 1];
+    });
     for (std::size_t p = 0; p < points; ++p) start_[p + 1] += start_[p];
-    slots_.resize(std::size_t(start_[points]));
-
-    for (std::size_t w = 0; w < polygons.size(); ++w) {
-        const WrittenPolygon& piece = polygons[w];
-        const MeshPolygon& polygon = object.polygons[piece.polygon];
-        for (int i = 0; i < piece.count; ++i) {
-            const int c = sourceCorner(piece, i);
-            const int entry = (polygon.*entries)[c];
-            if (entry == -1) continue;
-            const int point = polygon.cornerPoints[c];
-            int& filled = fill_[std::size_t(point)];
-            if (filled > 0 && slots_[std::size_t(start_[point])].entry == entry) continue;
-            slots_[std::size_t(start_[point] + filled)] = {int(w), entry};
-            ++filled;
-        }
-    }
+    later_.resize(laterSlots);
+    forEachCorner([&](std::size_t point, int entry, int w) {
+        if (entry != first_[point]) later_[std::size_t(start_[point]++)] = {w, entry};
+    });
+    for (std::size_t p = points; p > 0; --p) start_[p] = start_[p - 1];
+    start_[0] = 0;
 }
