@@ -91,7 +91,14 @@ void ByteBuffer::reserve(std::size_t n) {
     if (n > capacity_ - start_) growTo(start_ + n);
 }
 
+namespace {
+// A chunk streamed to a file hands its bytes on once its block holds this many, so the block
+// stays small and warm in the cache instead of growing to the chunk's size in fresh memory.
+constexpr std::size_t SpillSize = std::size_t(1) << 16;
+}  // namespace
+
 void ByteBuffer::grow(std::size_t count) {
+    if (end_ >= SpillSize && spill() && count <= capacity_ - end_) return;
     if (count > std::numeric_limits<std::size_t>::max() - end_) throw std::bad_alloc();
     growTo(std::max(end_ + count, std::max<std::size_t>(2 * capacity_, 256)));
 }
@@ -111,15 +118,6 @@ void ByteBuffer::appendS0(const char* text) {
     append(zeros, s0Size(length) - length);
 }
 
-void ByteBuffer::appendLongVX(int index) {
-    if (index < 0 || index > MaxVxIndex) {
-        fail();
-        return;
-    }
-    const std::uint8_t out[4] = {0xFF, std::uint8_t(index >> 16), std::uint8_t(index >> 8), std::uint8_t(index)};
-    append(out, 4);
-}
-
 void ByteBuffer::appendSubChunkHeader(const char* id, std::size_t length) {
     if (length > 0xFFFF) {
         fail();
@@ -134,7 +132,7 @@ void ByteBuffer::appendSubChunkHeader(const char* id, std::size_t length) {
 ChunkWriter::~ChunkWriter() {
     if (enclosing) {
         enclosing->fail();
-        giveBack(start_ - 4);
+        giveBack(lengthHandedOn_ ? start_ : start_ - 4);
     }
 }
 
@@ -161,6 +159,22 @@ void ChunkWriter::giveBack(std::size_t outerEnd) {
     ownBlock_ = nullptr;
     ownCapacity_ = 0;
     start_ = end_ = 0;
+    contentHandedOn_ = 0;
+    lengthHandedOn_ = false;
+}
+
+bool ChunkWriter::spill() {
+    // Everything in the block from the enclosing buffer's start on: its bytes, this chunk's
+    // header (unless handed on before) and the content so far.
+    const std::uint64_t before = enclosing ? enclosing->handedOn() : 0;
+    if (!enclosing || !enclosing->handOn(block_ + outerStart_, end_ - outerStart_)) return false;
+    if (!lengthHandedOn_) {
+        lengthAt_ = before + (start_ - 4 - outerStart_);
+        lengthHandedOn_ = true;
+    }
+    contentHandedOn_ += end_ - start_;
+    start_ = end_ = outerStart_;
+    return true;
 }
 
 bool ChunkWriter::beginInFile(const char* id, std::FILE* out) {
@@ -181,25 +195,30 @@ void ChunkWriter::beginInChunk(const char* id, ByteBuffer& outer) {
 }
 
 bool ChunkWriter::end() {
-    bool good = ok() && size() <= 0xFFFFFFFFu;
+    const std::uint64_t length = contentHandedOn_ + size();
+    bool good = ok() && length <= 0xFFFFFFFFu;
     if (enclosing) {
         ByteBuffer& outer = *enclosing;
         if (good) {
-            putU4(block_ + start_ - 4, std::uint32_t(size()));
+            std::uint8_t field[4];
+            putU4(field, std::uint32_t(length));
+            if (lengthHandedOn_) outer.patch(lengthAt_, field);
+            else std::memcpy(block_ + start_ - 4, field, 4);
             giveBack(end_);
         } else {
             outer.fail();
-            giveBack(start_ - 4);  // the identifier stays, the length and content go
+            giveBack(lengthHandedOn_ ? start_ : start_ - 4);  // the identifier stays, length and content go
         }
         enclosing = nullptr;
         ok_ = true;
-        outer.chunkEnded();
+        // A streaming enclosing buffer takes the finished chunk at once.
+        if (outer.handOn(outer.data(), outer.size())) outer.dropBytes();
         return good;
     }
     if (good && file) {
-        std::uint8_t length[4];
-        putU4(length, std::uint32_t(size()));
-        good = std::fwrite(length, 1, 4, file) == 4 && (size() == 0 || std::fwrite(data(), 1, size(), file) == size());
+        std::uint8_t field[4];
+        putU4(field, std::uint32_t(length));
+        good = std::fwrite(field, 1, 4, file) == 4 && (size() == 0 || std::fwrite(data(), 1, size(), file) == size());
     }
     clear();  // keeps the block: the next chunk of a file reuses it instead of growing a new one
     file = nullptr;

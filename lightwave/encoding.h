@@ -114,8 +114,15 @@ public:
     // VX of `index`. An index below 0 or above MaxVxIndex cannot be encoded: nothing is
     // appended and the buffer fails.
     void appendVX(int index) {
-        if (index >= 0 && index < VxLongThreshold) appendU2(index);
-        else appendLongVX(index);
+        if (index >= 0 && index < VxLongThreshold) {
+            appendU2(index);
+        } else if (index >= 0 && index <= MaxVxIndex) {
+            const std::uint8_t out[4] = {0xFF, std::uint8_t(index >> 16), std::uint8_t(index >> 8),
+                                         std::uint8_t(index)};
+            append(out, 4);
+        } else {
+            fail();
+        }
     }
     // Sub-chunk header: ID4 and U2 length. A length outside 0..65535 fails the buffer.
     void appendSubChunkHeader(const char* id, std::size_t length);
@@ -137,14 +144,27 @@ private:
         out[3] = std::uint8_t(bits);
     }
 
-    // Called when a chunk begun in this buffer has ended and its bytes are in place; a buffer
-    // that streams its bytes elsewhere hands them on here.
-    virtual void chunkEnded() {}
+    // A buffer that streams its bytes (to a file) instead of holding them overrides these three.
+    // handOn takes bytes in order, after those taken before, and returns true; the default returns
+    // false and the bytes stay where they are. handedOn counts the bytes taken. patch replaces 4
+    // bytes already taken, `offset` counted from the first byte taken.
+    virtual bool handOn(const std::uint8_t* data, std::size_t size) {
+        (void)data;
+        (void)size;
+        return false;
+    }
+    virtual std::uint64_t handedOn() const { return 0; }
+    virtual void patch(std::uint64_t offset, const std::uint8_t bytes[4]) {
+        (void)offset;
+        (void)bytes;
+    }
+    // A chunk in a streaming buffer hands its bytes on when it outgrows a small block (true); a
+    // plain buffer cannot (false) and grows its block.
+    virtual bool spill() { return false; }
     // Makes room for `count` more bytes; growth at least doubles, so appending stays amortised
     // constant.
     void grow(std::size_t count);
     void growTo(std::size_t capacity);
-    void appendLongVX(int index);
 
     // The bytes are block_[start_, end_); block_[end_, capacity_) is room for appending. start_ is
     // 0 except in a chunk written in place inside its enclosing buffer's block, where the bytes
@@ -164,7 +184,10 @@ private:
 // A chunk begun inside an enclosing buffer writes its content straight into that buffer's block,
 // behind the chunk header, and `end` only fills in the length: the bytes are written once. Until
 // `end`, the enclosing buffer's block is lent to the chunk, so nothing may be appended to the
-// enclosing buffer directly while the chunk is open (chunks nested in the chunk may).
+// enclosing buffer directly while the chunk is open (chunks nested in the chunk may). When the
+// enclosing buffer streams its bytes to a file, a chunk that outgrows a small block hands what it
+// holds on to the file and goes on in the same block, and `end` has the length patched there:
+// then `size()` and `data()` show only the content not handed on yet.
 class ChunkWriter : public ByteBuffer {
 public:
     ByteBuffer* enclosing = nullptr;
@@ -186,6 +209,7 @@ public:
     bool end();
 
 private:
+    bool spill() override;
     // Takes the enclosing buffer's block for an in-place chunk, keeping this writer's own block.
     void borrow(ByteBuffer& outer);
     // Gives the block back with the enclosing buffer's bytes ending at `outerEnd`.
@@ -196,6 +220,11 @@ private:
     std::size_t ownCapacity_ = 0;
     // Where the enclosing buffer's bytes start in the lent block.
     std::size_t outerStart_ = 0;
+    // Content already handed on to a streaming enclosing buffer, and where its length field went
+    // (counted as that buffer's handedOn) once the header was handed on too.
+    std::uint64_t contentHandedOn_ = 0;
+    std::uint64_t lengthAt_ = 0;
+    bool lengthHandedOn_ = false;
 };
 
 // ---------------------------------------------------------------------------------------------

@@ -93,7 +93,6 @@ void writeLayer(const Scene& scene, int objectIndex, ChunkWriter& chunk, ByteBuf
     chunk.end();
 
     chunk.beginInChunk("PNTS", body);
-    chunk.reserve(std::size_t(object.pointCount) * 12);
     for (int p = 0; p < object.pointCount; ++p) {
         const Vec3& v = object.points[p].position;
         chunk.appendVec12(v.x, v.y, v.z);

@@ -91,24 +91,34 @@ constexpr std::uint64_t MaxFormBody = 0xFFFFFFFFu;
 void recordBodyUnwritable() { recordUnwritable("an index or a length is too large for the format"); }
 void recordTooLarge() { recordUnwritable("the object is larger than 4 GB"); }
 
-// The FORM body of a file being written: every chunk is handed to the file as soon as it ends
-// and its block is reused for the next, so the body is never held whole, only its largest chunk.
+// The FORM body of a file being written: its bytes go to the file as soon as a chunk ends or
+// outgrows a small block, which is reused, so the body is never held in memory. `offset` 0 is the
+// first byte after the FORM header.
 class StreamedBody : public ByteBuffer {
 public:
     explicit StreamedBody(StagedFiles::Output& out) : out_(out) {}
 
-    // Hands on what is not written yet; false when the file write failed.
+    // Hands on what is still held; false when a file write failed.
     bool flush() {
-        written_ += size();
-        // Bytes past what the FORM size can state, or of a body that failed, are not written.
-        if (ok() && written_ <= MaxFormBody) out_.write(data(), size());
+        handOn(data(), size());
         dropBytes();
         return !out_.failed();
     }
     std::uint64_t written() const { return written_; }
 
 private:
-    void chunkEnded() override { flush(); }
+    static constexpr std::uint64_t HeaderSize = 8;
+
+    bool handOn(const std::uint8_t* data, std::size_t size) override {
+        // Bytes of a body that failed, or past what the FORM size can state, are not written.
+        if (ok() && written_ + size <= MaxFormBody) out_.write(data, size);
+        written_ += size;
+        return true;
+    }
+    std::uint64_t handedOn() const override { return written_; }
+    void patch(std::uint64_t offset, const std::uint8_t bytes[4]) override {
+        if (ok() && offset + 4 <= MaxFormBody) out_.overwrite(std::size_t(HeaderSize + offset), bytes, 4);
+    }
 
     StagedFiles::Output& out_;
     std::uint64_t written_ = 0;

@@ -1,6 +1,7 @@
 // Byte-level encoding: appends, chunk framing and the bounded read primitives.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -89,6 +90,115 @@ TEST(Encoding, ChunksInChunksCarryTheirContentLength) {
     EXPECT_FALSE(body.ok());
     chunk.beginInChunk("NEXT", body);
     EXPECT_TRUE(chunk.ok());  // but the writer itself starts clean again
+}
+
+// A buffer that streams the bytes handed on to it into `taken`, as the object writer streams them
+// to its file.
+class CollectingBuffer : public ByteBuffer {
+public:
+    Bytes taken;
+
+private:
+    bool handOn(const std::uint8_t* data, std::size_t size) override {
+        taken.insert(taken.end(), data, data + size);
+        return true;
+    }
+    std::uint64_t handedOn() const override { return taken.size(); }
+    void patch(std::uint64_t offset, const std::uint8_t bytes[4]) override {
+        std::copy(bytes, bytes + 4, taken.begin() + std::ptrdiff_t(offset));
+    }
+};
+
+// `count` bytes of a pattern that shows a shifted or lost byte.
+Bytes pattern(std::size_t count, int seed) {
+    Bytes bytes(count);
+    for (std::size_t i = 0; i < count; ++i) bytes[i] = std::uint8_t(i * 7 + std::size_t(seed));
+    return bytes;
+}
+
+void appendChunkBytes(Bytes& out, const char* id, const Bytes& content) {
+    out.insert(out.end(), id, id + 4);
+    const std::size_t n = content.size();
+    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(std::uint8_t(n >> shift));
+    out.insert(out.end(), content.begin(), content.end());
+}
+
+// Chunks written in place, small and far larger than the block a streamed chunk hands on from,
+// appended in small and large pieces, some holding a chunk of their own: the same bytes whether
+// the enclosing buffer keeps them or streams them.
+TEST(Encoding, ChunksWrittenInPlaceGetTheirLengthsKeptOrStreamed) {
+    struct Case {
+        const char* name;
+        std::size_t before, nested, after;  // content bytes around an optional nested chunk
+        bool withNested;
+        std::size_t piece;                  // bytes per append
+    };
+    const Case cases[] = {
+        {"empty", 0, 0, 0, false, 1},
+        {"small", 6, 0, 0, false, 2},
+        {"just below 64 KiB", 65535, 0, 0, false, 1},
+        {"64 KiB", 65536, 0, 0, false, 4},
+        {"just above 64 KiB", 65537, 0, 0, false, 1},
+        {"many blocks, small appends", 300001, 0, 0, false, 3},
+        {"one append larger than the block", 200000, 0, 0, false, 200000},
+        {"a large chunk nested in a large chunk", 70000, 100000, 5, true, 2},
+        {"a large chunk nested in a small chunk", 3, 150000, 0, true, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Bytes before = pattern(c.before, 1), nested = pattern(c.nested, 2), after = pattern(c.after, 3);
+        Bytes content = before;
+        if (c.withNested) appendChunkBytes(content, "NEST", nested);
+        content.insert(content.end(), after.begin(), after.end());
+        Bytes expected = {'L', 'W', 'O', '2'};
+        appendChunkBytes(expected, "DATA", content);
+        appendChunkBytes(expected, "NEXT", pattern(9, 4));
+
+        ByteBuffer kept;
+        CollectingBuffer streamed;
+        for (ByteBuffer* body : {&kept, static_cast<ByteBuffer*>(&streamed)}) {
+            const auto appendInPieces = [&](ChunkWriter& chunk, const Bytes& bytes) {
+                for (std::size_t at = 0; at < bytes.size(); at += c.piece)
+                    chunk.append(bytes.data() + at, std::min(c.piece, bytes.size() - at));
+            };
+            body->appendId4("LWO2");
+            ChunkWriter chunk, inner;
+            chunk.beginInChunk("DATA", *body);
+            appendInPieces(chunk, before);
+            if (c.withNested) {
+                inner.beginInChunk("NEST", chunk);
+                appendInPieces(inner, nested);
+                EXPECT_TRUE(inner.end());
+            }
+            appendInPieces(chunk, after);
+            EXPECT_TRUE(chunk.end());
+            EXPECT_EQ(chunk.size(), 0u);
+            chunk.beginInChunk("NEXT", *body);
+            appendInPieces(chunk, pattern(9, 4));
+            EXPECT_TRUE(chunk.end());
+            EXPECT_TRUE(body->ok());
+        }
+        EXPECT_EQ(bytesOf(kept), expected);
+        Bytes all = streamed.taken;
+        all.insert(all.end(), streamed.data(), streamed.data() + streamed.size());
+        EXPECT_EQ(all, expected);
+    }
+}
+
+// A chunk that fails after part of it was streamed fails the enclosing buffer, and the writer
+// starts clean for the next chunk.
+TEST(Encoding, AStreamedChunkThatFailsFailsItsEnclosingBuffer) {
+    CollectingBuffer body;
+    ChunkWriter chunk;
+    chunk.beginInChunk("BIG ", body);
+    const Bytes content = pattern(200000, 5);
+    chunk.append(content.data(), content.size());
+    chunk.appendVX(-1);
+    EXPECT_FALSE(chunk.end());
+    EXPECT_FALSE(body.ok());
+    chunk.beginInChunk("NEXT", body);
+    EXPECT_TRUE(chunk.ok());
+    EXPECT_EQ(chunk.size(), 0u);
 }
 
 TEST(Encoding, FormChunkInFileHoldsTheFormType) {

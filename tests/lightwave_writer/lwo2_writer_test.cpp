@@ -390,6 +390,53 @@ TEST_F(Lwo2Writer, LargePolygonsAreSplitIntoValidPieces) {
     EXPECT_EQ(piecesWithRecord, (std::vector<int>{1, 2, 3}));
 }
 
+// A file is streamed chunk by chunk, large chunks in many pieces with their lengths filled in
+// afterwards: it must hold exactly the bytes encoded in memory. A strip of quads with more points
+// than a short VX names, texture coordinates of their own per polygon (so the per-polygon map is
+// large too), shared colours and one polygon split into pieces.
+TEST_F(Lwo2Writer, AStreamedFileHoldsTheBytesEncodedInMemory) {
+    Scene scene;
+    const int o = scene.addObject("Strip");
+    SceneObject& object = scene.objects[o];
+    const int columns = 34000;  // 68,000 points
+    for (int i = 0; i < 2 * columns; ++i) {
+        const int p = object.addPoint();
+        object.points[p].position.set(float(i % columns), float(i / columns), 0.5f);
+        const int c = object.addColor();
+        object.colors[c].color.set(float(i % 3), 0.5f, 1.0f, 1.0f);
+    }
+    for (int x = 0; x + 1 < columns; ++x) {
+        const int corners[4] = {x, x + 1, columns + x + 1, columns + x};
+        const int q = object.addPolygon(4);
+        for (int k = 0; k < 4; ++k) {
+            const int e = object.addUv();
+            object.uvs[e].set(float(k), float(x));
+            object.polygons[q].cornerPoints[k] = corners[k];
+            object.polygons[q].cornerUvs[k] = e;
+            object.polygons[q].cornerColors[k] = corners[k];
+        }
+    }
+    const int large = object.addPolygon(1500);
+    for (int k = 0; k < 1500; ++k) object.polygons[large].cornerPoints[k] = k;
+    scene.addMaterial("Grey");
+
+    Scene copy;
+    copy.copyFrom(scene);
+    Lwo2Bytes encoded;
+    ASSERT_TRUE(encodeLwo2Consuming(copy, encoded));
+    std::vector<std::uint8_t> expected = encoded.header.bytes();
+    const std::vector<std::uint8_t> body = encoded.body.bytes();
+    expected.insert(expected.end(), body.begin(), body.end());
+    ASSERT_GT(body.size(), 4000000u);
+
+    ASSERT_TRUE(writeLwo2File(path.c_str(), scene));
+    const std::string written = readText(path);
+    EXPECT_TRUE(std::vector<std::uint8_t>(written.begin(), written.end()) == expected);
+    EXPECT_EQ(chunkSequence(readLwo2Chunks(path)),
+              (std::vector<std::string>{"TAGS", "LAYR", "PNTS", "BBOX", "VMAP TXUV", "VMAP RGBA", "VMAP PICK", "POLS",
+                                        "PTAG PART", "PTAG SURF", "VMAD TXUV", "VMAD RGBA", "SURF"}));
+}
+
 TEST_F(Lwo2Writer, FailuresReturnFalse) {
     Scene good;
     buildTwoPolygonScene(good, {0, 1, 2, 0, 2, 3, 4});
