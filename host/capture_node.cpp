@@ -176,7 +176,5 @@ int captureNode(Scene& scene, INode* node, int parent) {
     FaceMaterials materials(scene, node->GetMtl());
     captureTriangles(object, *mesh, materials);
     mergeTriangles(object);
-    // The triangles' records and corners are mostly gone: the writer need not carry their room.
-    object.repackPolygons();
     return index;
 }

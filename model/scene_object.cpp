@@ -118,26 +118,6 @@ void SceneObject::releasePolygons() {
     cornerPool_ = nullptr;
 }
 
-void SceneObject::repackPolygons() {
-    if (polygonCapacity <= 0) return;
-    // One step at a time, so that only one of the two new stores exists beside the old ones:
-    // first the records (their corners move along with them), then the corners.
-    MeshPolygon* fresh = record_storage::allocate<MeshPolygon>(std::size_t(polygonCapacity));
-    if (!fresh) return;
-    for (int i = 0; i < polygonCount; ++i) relocate(fresh[i], polygons[i]);
-    record_storage::release(polygons);
-    polygons = fresh;
-    auto* pool = new CornerPool;
-    MeshPolygon copy;
-    for (int i = 0; i < polygonCount; ++i) {
-        copy.copyFrom(polygons[i], pool);
-        relocate(polygons[i], copy);
-    }
-    // Last: the polygons gave their old corner arrays back to it.
-    delete cornerPool_;
-    cornerPool_ = pool;
-}
-
 bool SceneObject::resizePoints(int n) {
     return record_storage::resize(points, pointCount, pointCapacity, n, pointMoves);
 }

@@ -70,11 +70,6 @@ public:
     void releaseColors();
     // Also frees the storage of the corners.
     void releasePolygons();
-    // Moves the polygons into storage of exactly their capacity and their corners into a fresh
-    // pool, freeing the old ones: after a pass that removed or rebuilt most polygons (merging
-    // triangles), both hold mostly room that nothing will reuse. Indices and values are unchanged;
-    // nothing changes when the new storage cannot be had.
-    void repackPolygons();
 
 private:
     friend void relocate(SceneObject& dst, SceneObject& src);

@@ -4,8 +4,6 @@
 #include <vector>
 
 #include "model/corner_pool.h"
-#include "model/flags.h"
-#include "model/record_storage.h"
 #include "model/scene.h"
 #include "model/scene_object.h"
 
@@ -85,44 +83,4 @@ TEST(CornerPool, ObjectPolygonsUseTheirObjectsPoolThroughCopiesAndMoves) {
     EXPECT_EQ(moved.cornerColorValue(1).g, 0.25f);
     EXPECT_EQ(copy.polygons[p].cornerPoints[2], 12);
     EXPECT_EQ(copy.polygons[p].cornerColorValue(1).r, 0.5f);
-}
-
-// Repacking after polygons were removed: every remaining polygon keeps its values and
-// indices, its corners move to a new pool of the object, and the polygons' storage holds exactly
-// their capacity.
-TEST(CornerPool, RepackedPolygonsKeepEveryValueInAFreshPool) {
-    SceneObject object;
-    for (int i = 0; i < 300; ++i) {
-        const int p = object.addPolygon(3 + i % 4);
-        MeshPolygon& polygon = object.polygons[p];
-        polygon.material = i;
-        for (int c = 0; c < polygon.cornerCount; ++c) {
-            polygon.cornerPoints[c] = i + c;
-            polygon.cornerUvs[c] = 2 * i + c;
-        }
-        if (i % 3 == 0) polygon.setCornerNormalVector(1, Vec3(0, float(i), 1));
-        if (i % 3 == 1) polygon.flags |= Deleted;  // a third: compaction keeps the larger storage
-    }
-    ASSERT_TRUE(object.compact());
-    SceneObject expected;
-    expected.copyFrom(object);
-    CornerPool* before = object.cornerPool();
-    object.repackPolygons();
-
-    EXPECT_NE(object.cornerPool(), before);
-    EXPECT_EQ(record_storage::storageSize(object.polygons), std::size_t(object.polygonCapacity));
-    ASSERT_EQ(object.polygonCount, expected.polygonCount);
-    for (int p = 0; p < object.polygonCount; ++p) {
-        const MeshPolygon& got = object.polygons[p];
-        const MeshPolygon& want = expected.polygons[p];
-        EXPECT_EQ(got.material, want.material);
-        ASSERT_EQ(got.cornerCount, want.cornerCount);
-        EXPECT_EQ(CornerPool::poolOf(got.cornerPoints), object.cornerPool());
-        for (int c = 0; c < got.cornerCount; ++c) {
-            EXPECT_EQ(got.cornerPoints[c], want.cornerPoints[c]) << p;
-            EXPECT_EQ(got.cornerUvs[c], want.cornerUvs[c]) << p;
-            EXPECT_EQ(got.cornerEdges[c], -1);
-            EXPECT_EQ(got.cornerNormalVector(c).y, want.cornerNormalVector(c).y) << p;
-        }
-    }
 }
