@@ -34,7 +34,8 @@ public:
     // runs along it from v[0] to v[1], f[1] back. Two faces that run along one pair of vertices
     // the same way (a face listed twice) get an edge each, and a side shared by more than two
     // faces gives more than one edge. Degenerate sides (a vertex joined to itself) and faces
-    // naming missing vertices are left out.
+    // naming missing vertices are left out. Edge indices are ints: a mesh of more than 715,827,882
+    // faces (2^31 sides) gets an empty list.
     explicit AdjEdgeList(const Mesh& mesh);
 
     int Count() const { return int(edges.size()); }
@@ -42,13 +43,19 @@ public:
     // edges at the lower vertex.
     int FindEdge(DWORD v0, DWORD v1) const;
 
-private:
-    // Per vertex u, the vertices v > u that share an edge with it, in increasing order, each with
-    // the first edge joining u and v: entries firstEdges_[starts_[u]] up to starts_[u + 1].
+    // One entry of the lookup behind FindEdge: a vertex above the one it is filed under, and the
+    // first edge joining the two. While the list is built the same array holds the mesh's sides
+    // (the other vertex and the side's number), so an entry is left unset until written.
     struct Neighbour {
+        Neighbour() {}
+        Neighbour(DWORD vertex_, std::uint32_t firstEdge_) : vertex(vertex_), firstEdge(firstEdge_) {}
         DWORD vertex;
-        int firstEdge;
+        std::uint32_t firstEdge;
     };
+
+private:
+    // Per vertex u, the vertices v > u that share an edge with it, in increasing order: entries
+    // firstEdges_[starts_[u]] up to starts_[u + 1].
     std::vector<std::uint32_t> starts_;
     std::vector<Neighbour> firstEdges_;
 };
