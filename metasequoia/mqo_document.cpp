@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <limits>
 #include <system_error>
 #include <vector>
 
@@ -65,28 +66,6 @@ void dropUnknownMaterials(Scene& scene) {
     }
 }
 
-// Reads straight into the vector, sized once from the file's length when it is a regular file (a
-// folder opens too and reports an absurd length); anything else grows as it comes.
-bool readFileBytes(const char* path, std::FILE* file, std::vector<char>& bytes) {
-    std::size_t expected = 0;
-    std::error_code ec;
-    if (std::filesystem::is_regular_file(path, ec)) {
-        const std::uintmax_t length = std::filesystem::file_size(path, ec);
-        if (!ec && length < bytes.max_size() - 1) expected = std::size_t(length);
-    }
-    // One byte more than expected, so that the end of the file is seen without a second block.
-    bytes.resize(std::max<std::size_t>(expected + 1, 65536));
-    std::size_t used = 0;
-    for (;;) {
-        if (used == bytes.size()) bytes.resize(2 * bytes.size());
-        const std::size_t got = std::fread(bytes.data() + used, 1, bytes.size() - used, file);
-        used += got;
-        if (got == 0) break;
-    }
-    bytes.resize(used);
-    return !std::ferror(file);
-}
-
 void recordFileFailure(const char* action, int error) {
     const std::string text = std::string("cannot ") + action + " the file: " + std::strerror(error);
     setLastFailure(text.c_str());
@@ -109,14 +88,24 @@ int plausibleCount(const MqoReader& reader, long long statedCount, std::size_t b
     return static_cast<int>(std::max(0LL, std::min({statedCount, fits, room})));
 }
 
-bool readMqoDocument(const char* data, std::size_t size, Scene& scene) {
+namespace {
+
+// Reads the document from `input` into the emptied scene; false, with the reason recorded, when it
+// is not one the reader supports, when the file could not be read to its end or when it ends
+// inside a binary point block.
+bool readDocument(MqoInput& input, Scene& scene) {
     scene.reset();
-    MqoInput input(data, size);
     MqoReader reader(input, scene);
-    if (!readHeader(reader)) return false;
-    readChunks(reader);
+    const bool supported = readHeader(reader);
+    if (supported) readChunks(reader);
+    if (input.readError() != 0) {
+        recordFileFailure("read", input.readError());
+        scene.reset();
+        return false;
+    }
+    if (!supported) return false;
     if (reader.truncated) {
-        const std::string text = "damaged: cut short at byte " + std::to_string(size) +
+        const std::string text = "damaged: cut short at byte " + std::to_string(input.length()) +
                                  ", inside the binary point list at byte " + std::to_string(reader.truncatedAt);
         setLastFailure(text.c_str());
         scene.reset();
@@ -127,14 +116,53 @@ bool readMqoDocument(const char* data, std::size_t size, Scene& scene) {
     return true;
 }
 
+// The file's length when it is a regular file (a folder opens too and reports an absurd length).
+bool regularFileLength(const char* path, std::size_t& length) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return false;
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (ec || size > std::numeric_limits<std::size_t>::max()) return false;
+    length = static_cast<std::size_t>(size);
+    return true;
+}
+
+// Reads anything that is not a regular file whole, growing the vector as the bytes come.
+bool readAllBytes(std::FILE* file, std::vector<char>& bytes) {
+    bytes.resize(65536);
+    std::size_t used = 0;
+    for (;;) {
+        if (used == bytes.size()) bytes.resize(2 * bytes.size());
+        const std::size_t got = std::fread(bytes.data() + used, 1, bytes.size() - used, file);
+        used += got;
+        if (got == 0) break;
+    }
+    bytes.resize(used);
+    return !std::ferror(file);
+}
+
+}  // namespace
+
+bool readMqoDocument(const char* data, std::size_t size, Scene& scene) {
+    MqoInput input(data, size);
+    return readDocument(input, scene);
+}
+
 bool readMqoFile(const char* path, Scene& scene) {
     std::FILE* file = path ? std::fopen(path, "rb") : nullptr;
     if (!file) {
         recordFileFailure("open", path ? errno : ENOENT);
         return false;
     }
+    // A regular file is read block by block as the document is read, so that it is never held whole.
+    std::size_t length = 0;
+    if (regularFileLength(path, length)) {
+        MqoInput input(file, length);
+        const bool read = readDocument(input, scene);
+        std::fclose(file);
+        return read;
+    }
     std::vector<char> bytes;
-    const bool read = readFileBytes(path, file, bytes);
+    const bool read = readAllBytes(file, bytes);
     const int error = errno;
     std::fclose(file);
     if (!read) {

@@ -62,7 +62,13 @@ void readBinaryPoints(MqoReader& reader, int objectIndex) {
         return;
     }
     reservePoints(reader, object, count, binaryPointBytes);
+    const std::size_t truncatedAt = reader.input.position();
     const auto* records = reinterpret_cast<const unsigned char*>(reader.input.takeBytes(count * binaryPointBytes));
+    if (!records) {  // a file that turned out shorter than its stated length
+        reader.truncated = true;
+        reader.truncatedAt = truncatedAt;
+        return;
+    }
     for (std::int64_t i = 0; i < count; ++i) {
         const int point = object.addPoint();
         if (point < 0) break;

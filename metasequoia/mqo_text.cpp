@@ -1,6 +1,7 @@
 #include "metasequoia/mqo_text.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 
@@ -85,8 +86,35 @@ std::ptrdiff_t findAnyPattern(std::string_view text, std::string_view pattern, s
 
 }  // namespace
 
+bool MqoInput::readMore(std::size_t wanted) {
+    if (!file_) return false;
+    // Keep what is not read yet at the front, then fill the rest of the block.
+    const std::size_t kept = size_ - position_;
+    if (kept > 0 && position_ > 0) std::memmove(block_.data(), block_.data() + position_, kept);
+    start_ += position_;
+    position_ = 0;
+    size_ = kept;
+    std::size_t capacity = std::max({block_.size(), blockSize_, wanted});
+    // A line longer than half the block doubles it, so that a long line takes few reads.
+    if (kept > capacity / 2) capacity *= 2;
+    if (block_.size() < capacity) block_.resize(capacity);
+    data_ = block_.data();
+    const std::size_t got = std::fread(block_.data() + size_, 1, block_.size() - size_, file_);
+    size_ += got;
+    if (got == 0) {
+        if (std::ferror(file_)) error_ = errno ? errno : EIO;
+        file_ = nullptr;
+        length_ = start_ + size_;  // the real end, should the file have changed since it was measured
+        return false;
+    }
+    length_ = std::max(length_, start_ + size_);
+    return true;
+}
+
 const char* MqoInput::takeBytes(std::size_t n) {
-    if (n > remaining()) return nullptr;
+    while (size_ - position_ < n) {
+        if (!readMore(n)) return nullptr;
+    }
     const char* bytes = data_ + position_;
     position_ += n;
     return bytes;
@@ -94,10 +122,19 @@ const char* MqoInput::takeBytes(std::size_t n) {
 
 int MqoInput::readLine(std::string& line) {
     line.clear();
-    if (atEnd()) return -1;
+    std::size_t searched = 0;  // bytes after the read position known to hold no line feed
+    const void* feed = nullptr;
+    for (;;) {
+        const std::size_t unsearched = size_ - position_ - searched;
+        feed = unsearched ? std::memchr(data_ + position_ + searched, '\n', unsearched) : nullptr;
+        if (feed) break;
+        searched = size_ - position_;
+        if (!readMore(searched + 1)) break;
+    }
     const char* begin = data_ + position_;
-    const void* feed = std::memchr(begin, '\n', remaining());
-    const std::size_t length = feed ? static_cast<std::size_t>(static_cast<const char*>(feed) - begin) : remaining();
+    const std::size_t available = size_ - position_;
+    if (!feed && available == 0) return -1;
+    const std::size_t length = feed ? static_cast<std::size_t>(static_cast<const char*>(feed) - begin) : available;
     position_ += feed ? length + 1 : length;
     line.assign(begin, length);
     if (line.find('\r') != std::string::npos) line.erase(std::remove(line.begin(), line.end(), '\r'), line.end());

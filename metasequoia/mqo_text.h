@@ -3,31 +3,54 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Byte states along a string: a single-byte character, the lead byte and the trail byte of a
 // double-byte character.
 enum DbcsState : int { DbcsSingle = 0, DbcsLead = 1, DbcsTrail = 2 };
 
-// A document held in memory with a read position; lines and binary blocks are taken from it in turn.
+// A document with a read position; lines and binary blocks are taken from it in turn. It is either
+// held whole in memory or read from a file in blocks as it is taken, so that only the part being
+// read is held (a block grows only to hold one line or binary block that is longer).
 class MqoInput {
 public:
-    MqoInput(const char* data, std::size_t size) : data_(data), size_(size) {}
+    MqoInput(const char* data, std::size_t size) : data_(data), size_(size), length_(size) {}
+    // `length` is the file's length as the file system states it, what remaining() counts from
+    // until the file's real end is seen.
+    MqoInput(std::FILE* file, std::size_t length, std::size_t blockSize = 256 * 1024)
+        : length_(length), file_(file), blockSize_(blockSize ? blockSize : 1) {}
 
-    std::size_t remaining() const { return size_ - position_; }
-    bool atEnd() const { return position_ >= size_; }
-    std::size_t position() const { return position_; }
+    // Bytes from the read position to the end of the document.
+    std::size_t remaining() const { return length_ > position() ? length_ - position() : 0; }
+    // The read position, counted from the document's first byte.
+    std::size_t position() const { return start_ + position_; }
+    // The document's length in bytes.
+    std::size_t length() const { return length_; }
     // The next n bytes, or null (nothing consumed) when fewer than n remain.
     const char* takeBytes(std::size_t n);
     // Reads one line into `line` without its line feed, dropping every carriage return.
     // 0 for a line (also a last line without a line feed), -1 when the input is exhausted.
     int readLine(std::string& line);
+    // The system's error number when reading the file failed (the input then ended there), else 0.
+    int readError() const { return error_; }
 
 private:
-    const char* data_;
-    std::size_t size_;
-    std::size_t position_ = 0;
+    // Reads more of the file, keeping the bytes from the read position and making room for at least
+    // `wanted` of them; false when nothing more comes.
+    bool readMore(std::size_t wanted);
+
+    const char* data_ = nullptr;  // the bytes held: the document, or the block of the file read last
+    std::size_t size_ = 0;        // how many bytes data_ holds
+    std::size_t position_ = 0;    // read position within data_
+    std::size_t start_ = 0;       // document position of data_[0]
+    std::size_t length_;
+    std::FILE* file_ = nullptr;   // null once the file has ended (and for a document in memory)
+    std::vector<char> block_;
+    std::size_t blockSize_ = 0;
+    int error_ = 0;
 };
 
 // One line of any length; see MqoInput::readLine.

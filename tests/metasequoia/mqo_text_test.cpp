@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <random>
 #include <string>
 #include <vector>
@@ -105,6 +106,79 @@ TEST(MqoText, LinesDropCarriageReturnsAndKeepAnyLength) {
               (std::vector<std::string>{"a", "bc", "", longLine, "last"}));
     EXPECT_EQ(readAllLines("one\n"), (std::vector<std::string>{"one"}));
     EXPECT_TRUE(readAllLines("").empty());
+}
+
+// A file holding `bytes`, rewound for reading.
+std::FILE* fileHolding(const std::string& bytes) {
+    std::FILE* file = std::tmpfile();
+    if (file) {
+        std::fwrite(bytes.data(), 1, bytes.size(), file);
+        std::rewind(file);
+    }
+    return file;
+}
+
+// What a reader takes from a document: lines, and after a line "binary N" the next N bytes whole.
+std::vector<std::string> takeAll(MqoInput& input) {
+    std::vector<std::string> taken;
+    std::string line;
+    while (readTextLine(input, line) == 0) {
+        taken.push_back(line);
+        if (line.rfind("binary ", 0) != 0) continue;
+        const std::size_t n = std::stoul(line.substr(7));
+        const char* bytes = input.takeBytes(n);
+        taken.push_back(bytes ? "<" + std::string(bytes, n) + ">" : "<missing>");
+    }
+    return taken;
+}
+
+// Read from a file block by block, a document gives what it gives from memory, whatever the block
+// size: lines and binary blocks that cross blocks or are longer than one, CR LF, a last line
+// without a line feed.
+TEST(MqoText, FileReadInBlocksGivesWhatMemoryGives) {
+    const std::string document = "first\r\nbinary 23\n" + std::string(10, '\n') + std::string(13, '\x83') +
+                                 "tail\r\n\n" + std::string(700, 'x') + "\nbinary 0\nbinary 9\nshort";
+    MqoInput inMemory(document.data(), document.size());
+    const std::vector<std::string> expected = takeAll(inMemory);
+    // "short" is fewer than 9 bytes: the take fails and leaves it to be read as a line.
+    ASSERT_EQ(expected, (std::vector<std::string>{"first", "binary 23", "<" + document.substr(17, 23) + ">", "tail", "",
+                                                  std::string(700, 'x'), "binary 0", "<>", "binary 9", "<missing>",
+                                                  "short"}));
+    for (std::size_t blockSize : {1, 2, 3, 7, 64, 100000}) {
+        SCOPED_TRACE(blockSize);
+        std::FILE* file = fileHolding(document);
+        ASSERT_NE(file, nullptr);
+        MqoInput input(file, document.size(), blockSize);
+        EXPECT_EQ(takeAll(input), expected);
+        EXPECT_EQ(input.position(), document.size());
+        EXPECT_EQ(input.remaining(), 0u);
+        EXPECT_EQ(input.readError(), 0);
+        std::fclose(file);
+    }
+}
+
+// The stated length only bounds what remaining() promises: a file that turns out shorter ends
+// where it ends, and a failing read ends the input with the system's error.
+TEST(MqoText, FileShorterThanStatedOrUnreadable) {
+    std::FILE* file = fileHolding("one\ntwo");
+    ASSERT_NE(file, nullptr);
+    MqoInput input(file, 100, 4);
+    EXPECT_EQ(input.remaining(), 100u);
+    EXPECT_EQ(takeAll(input), (std::vector<std::string>{"one", "two"}));
+    EXPECT_EQ(input.takeBytes(1), nullptr);
+    EXPECT_EQ(input.length(), 7u);
+    EXPECT_EQ(input.remaining(), 0u);
+    std::fclose(file);
+
+    const std::string path = ::testing::TempDir() + "mqo_text_write_only";
+    std::FILE* writeOnly = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(writeOnly, nullptr);
+    MqoInput unreadable(writeOnly, 10);
+    std::string line;
+    EXPECT_EQ(readTextLine(unreadable, line), -1);
+    EXPECT_NE(unreadable.readError(), 0);
+    std::fclose(writeOnly);
+    std::remove(path.c_str());
 }
 
 TEST(MqoText, KeywordAtTheStart) {
