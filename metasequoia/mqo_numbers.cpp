@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <climits>
+#include <cstdint>
+#include <iterator>
 #include <system_error>
 
 namespace {
@@ -19,6 +21,17 @@ std::size_t skipDigits(std::string_view text, std::size_t position) {
     return position;
 }
 
+// Reads digits from `position` into `value` while it stays exact; `digits` counts every digit read.
+std::size_t accumulateDigits(std::string_view text, std::size_t position, std::uint64_t& value, std::size_t& digits) {
+    for (; position < text.size() && isDigit(text[position]); ++position, ++digits)
+        if (value < (std::uint64_t(1) << 59)) value = value * 10 + std::uint64_t(text[position] - '0');
+        else value = UINT64_MAX;  // too many digits for the short form: marks it unusable
+    return position;
+}
+
+// Powers of ten that a float holds exactly.
+constexpr float exactPowersOfTen[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+
 }  // namespace
 
 bool scanFloat(std::string_view text, std::size_t& position, float& value) {
@@ -27,23 +40,39 @@ bool scanFloat(std::string_view text, std::size_t& position, float& value) {
     bool negative = false;
     if (p < text.size() && (text[p] == '+' || text[p] == '-')) negative = text[p++] == '-';
     const std::size_t mantissa = p;
-    p = skipDigits(text, p);
-    std::size_t digits = p - mantissa;
+    std::uint64_t digitValue = 0;  // all digits as one integer, the decimal point left out
+    std::size_t digits = 0, fractionDigits = 0;
+    p = accumulateDigits(text, p, digitValue, digits);
     if (p < text.size() && text[p] == '.') {
-        const std::size_t fraction = p + 1;
-        p = skipDigits(text, fraction);
-        digits += p - fraction;
+        const std::size_t integerDigits = digits;
+        p = accumulateDigits(text, p + 1, digitValue, digits);
+        fractionDigits = digits - integerDigits;
     }
     if (digits == 0) return false;
+    bool exponent = false;
     if (p < text.size() && (text[p] == 'e' || text[p] == 'E')) {
         std::size_t e = p + 1;
         if (e < text.size() && (text[e] == '+' || text[e] == '-')) ++e;
         const std::size_t exponentEnd = skipDigits(text, e);
-        if (exponentEnd > e) p = exponentEnd;
+        if (exponentEnd > e) {
+            p = exponentEnd;
+            exponent = true;
+        }
+    }
+    // Zeros that end the fraction change nothing: "10000.0000" is 10000.
+    while (fractionDigits > 0 && digitValue % 10 == 0 && digitValue > (std::uint64_t(1) << 24)) {
+        digitValue /= 10;
+        --fractionDigits;
     }
     float parsed = 0.0f;
-    const auto result = std::from_chars(text.data() + mantissa, text.data() + p, parsed);
-    if (result.ec != std::errc() || result.ptr != text.data() + p) parsed = 0.0f;
+    if (!exponent && digitValue <= (std::uint64_t(1) << 24) && fractionDigits < std::size(exactPowersOfTen)) {
+        // Both operands are exact, so the one rounding of the division gives the nearest float, as
+        // the general conversion does, at a fraction of its cost.
+        parsed = float(digitValue) / exactPowersOfTen[fractionDigits];
+    } else {
+        const auto result = std::from_chars(text.data() + mantissa, text.data() + p, parsed);
+        if (result.ec != std::errc() || result.ptr != text.data() + p) parsed = 0.0f;
+    }
     value = negative ? -parsed : parsed;
     position = p;
     return true;

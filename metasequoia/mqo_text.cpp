@@ -52,18 +52,34 @@ private:
     int state_ = DbcsSingle;
 };
 
-// A pattern of single-byte characters matches at p exactly when the bytes agree and text byte p is
-// not the trail byte of a double-byte character: the bytes after it are then single-byte too.
-std::ptrdiff_t findSingleBytePattern(std::string_view text, std::string_view pattern, std::size_t start) {
-    if (isSingleByteText(text)) {
-        const std::size_t p = text.find(pattern, start);
-        return p == std::string_view::npos ? -1 : static_cast<std::ptrdiff_t>(p);
+// First position at or after `start` where the bytes of `pattern` occur. Candidates are found by the
+// pattern's first byte that is not a blank, since blanks are the commonest bytes of a line.
+std::size_t findBytes(std::string_view text, std::string_view pattern, std::size_t start) {
+    if (text.size() < pattern.size() || start > text.size() - pattern.size()) return std::string_view::npos;
+    std::size_t anchor = 0;
+    while (anchor + 1 < pattern.size() && pattern[anchor] == ' ') ++anchor;
+    const std::size_t lastStart = text.size() - pattern.size();
+    for (std::size_t from = start; from <= lastStart;) {
+        const void* hit = std::memchr(text.data() + from + anchor, pattern[anchor], lastStart - from + 1);
+        if (!hit) break;
+        const std::size_t p = static_cast<std::size_t>(static_cast<const char*>(hit) - text.data()) - anchor;
+        if (std::memcmp(text.data() + p, pattern.data(), pattern.size()) == 0) return p;
+        from = p + 1;
     }
+    return std::string_view::npos;
+}
+
+// A pattern of single-byte characters matches at p exactly when the bytes agree and text byte p is
+// not the trail byte of a double-byte character: the bytes after it are then single-byte too. When
+// no byte before p has its high bit set, byte p cannot be a trail byte.
+std::ptrdiff_t findSingleBytePattern(std::string_view text, std::string_view pattern, std::size_t start) {
+    std::size_t p = findBytes(text, pattern, start);
+    if (p == std::string_view::npos) return -1;
+    if (isSingleByteText(text.substr(0, p))) return static_cast<std::ptrdiff_t>(p);
     StateWalker walker(text);
-    std::size_t p = text.find(pattern, start);
     while (p != std::string_view::npos) {
         if (stateAt(text, p, walker.stateBefore(p)) == DbcsSingle) return static_cast<std::ptrdiff_t>(p);
-        p = text.find(pattern, p + 1);
+        p = findBytes(text, pattern, p + 1);
     }
     return -1;
 }
