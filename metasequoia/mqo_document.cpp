@@ -28,7 +28,7 @@ bool readHeader(MqoReader& reader) {
     if (reader.readLine() == 0 && reader.line == "Format Text Ver 1.0") return true;
     // Another version or the compressed layout: named as the document states it, kept to one short line.
     constexpr std::size_t shownLength = 40;
-    std::string format = reader.line.substr(0, shownLength);
+    std::string format(reader.line.substr(0, shownLength));
     for (char& c : format)
         if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
     const std::string text = "a Metasequoia \"" + format + "\" document: this version is not supported";
@@ -45,7 +45,7 @@ void skipChunk(MqoReader& reader) {
 
 void readChunks(MqoReader& reader) {
     while (!reader.truncated && reader.readLine() == 0) {
-        const std::string& line = reader.line;
+        const std::string_view line = reader.line;
         if (beginsWith(line, "Eof")) return;
         if (!containsText(line, "{")) continue;
         if (beginsWith(line, "Material ")) readMaterialChunk(reader);
@@ -73,7 +73,7 @@ void recordFileFailure(const char* action, int error) {
 
 }  // namespace
 
-long long countAfter(const std::string& line, std::string_view keyword) {
+long long countAfter(std::string_view line, std::string_view keyword) {
     const std::ptrdiff_t at = findText(line, keyword, 0);
     if (at < 0) return 0;
     std::size_t position = static_cast<std::size_t>(at) + keyword.size();

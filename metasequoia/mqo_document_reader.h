@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -16,7 +17,8 @@ struct MqoReader {
 
     MqoInput& input;
     Scene& scene;
-    std::string line;     // the line being read
+    std::string_view line;    // the line being read: valid until the next line or block is taken
+    std::string lineStorage;  // holds the line when it cannot be viewed in place
     std::string part;     // text taken out of the line
     bool truncated = false;  // the document ended inside a binary block
     std::size_t truncatedAt = 0;  // where that block's data begins
@@ -27,7 +29,7 @@ struct MqoReader {
     // For each chain length, the latest finished object that has it (-1 for none).
     std::vector<int> latestWithChainLength;
 
-    int readLine() { return readTextLine(input, line); }
+    int readLine() { return input.readLine(line, lineStorage); }
 };
 
 // Each reads its chunk's lines after the header line held in reader.line.
@@ -39,7 +41,7 @@ void readBinaryPoints(MqoReader& reader, int objectIndex);
 void readFaces(MqoReader& reader, int objectIndex);
 
 // The integer after the first occurrence of `keyword` in the line (0 when there is none).
-long long countAfter(const std::string& line, std::string_view keyword);
+long long countAfter(std::string_view line, std::string_view keyword);
 
 // How many more entries to reserve for a stated count when each takes at least `bytesPerEntry` bytes
 // of what is left of the document, so a false count cannot reserve more than the file can fill.

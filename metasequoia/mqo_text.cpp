@@ -137,7 +137,14 @@ const char* MqoInput::takeBytes(std::size_t n) {
 }
 
 int MqoInput::readLine(std::string& line) {
-    line.clear();
+    std::string_view view;
+    const int result = readLine(view, line);
+    if (view.data() != line.data()) line.assign(view);
+    return result;
+}
+
+int MqoInput::readLine(std::string_view& line, std::string& storage) {
+    line = std::string_view();
     std::size_t searched = 0;  // bytes after the read position known to hold no line feed
     const void* feed = nullptr;
     for (;;) {
@@ -152,8 +159,13 @@ int MqoInput::readLine(std::string& line) {
     if (!feed && available == 0) return -1;
     const std::size_t length = feed ? static_cast<std::size_t>(static_cast<const char*>(feed) - begin) : available;
     position_ += feed ? length + 1 : length;
-    line.assign(begin, length);
-    if (line.find('\r') != std::string::npos) line.erase(std::remove(line.begin(), line.end(), '\r'), line.end());
+    line = std::string_view(begin, length);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);  // CR LF
+    if (std::memchr(line.data(), '\r', line.size())) {
+        storage.assign(begin, length);
+        storage.erase(std::remove(storage.begin(), storage.end(), '\r'), storage.end());
+        line = storage;
+    }
     return 0;
 }
 

@@ -34,6 +34,9 @@ public:
     // Reads one line into `line` without its line feed, dropping every carriage return.
     // 0 for a line (also a last line without a line feed), -1 when the input is exhausted.
     int readLine(std::string& line);
+    // The same as a view: into the document where the line holds no carriage return but a last one,
+    // else into `storage`. The view lasts until the next line or block is taken.
+    int readLine(std::string_view& line, std::string& storage);
     // The system's error number when reading the file failed (the input then ended there), else 0.
     int readError() const { return error_; }
 
