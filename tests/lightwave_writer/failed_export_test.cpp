@@ -262,6 +262,28 @@ TEST(FailedObjectExport, CountsTheFormatCannotHoldAreNamed) {
     EXPECT_FALSE(fileExists(dir.file("many.lwo")));
 }
 
+// A value found unencodable only once the file is being written (a clip number the image block
+// cannot name, met in the last chunk, after the large ones went to the file): the target stays as
+// it was and no temporary file is left.
+TEST(FailedObjectExport, AValueFoundUnencodableWhileWritingLeavesNothingBehind) {
+    TempDir dir;
+    const std::string target = dir.file("clips.lwo");
+    Scene previous;
+    buildScene(previous, 1, -1, 100.0f);
+    ASSERT_TRUE(writeLwo2File(target.c_str(), previous));
+    const auto before = snapshot(dir.path());
+
+    Scene scene;
+    buildScene(scene, 1, 0, 0.0f);
+    const int m = scene.addMaterial("many clips");
+    for (int t = 0; t < 0xFF00; ++t) scene.addTexture("t.png");
+    scene.materials[m].textureSlots[0] = 0xFF00 - 1;  // clip number 0xFF00
+    clearLastFailure();
+    EXPECT_FALSE(writeLwo2File(target.c_str(), scene));
+    EXPECT_STREQ(lastFailure(), "cannot be written as LWO2: an index or a length is too large for the format");
+    EXPECT_EQ(snapshot(dir.path()), before);
+}
+
 #if defined(__SANITIZE_ADDRESS__)
 #define SUITE_UNDER_ASAN 1
 #elif defined(__has_feature)
