@@ -23,14 +23,6 @@ bool resizeArray(T*& items, int count, int& capacity, int n) {
     return record_storage::resize(items, count, capacity, n, copyMoves<T>);
 }
 
-// Removes the Deleted entries of one array whose new indices are already assigned and shrinks it
-// to the survivors.
-template <class T, class Move>
-void shrinkToSurvivors(T*& items, int& count, int& capacity, Move move) {
-    count = record_storage::moveSurvivors(items, count, Deleted, move);
-    record_storage::resize(items, count, capacity, count, move);
-}
-
 }  // namespace
 
 SceneObject::~SceneObject() { reset(); }  // reset releases every owned string and array
@@ -220,82 +212,71 @@ bool anyDeleted(const T* items, int count) {
     return false;
 }
 
-// An index into an array of `count` entries none of which is removed: kept when it names an
-// entry, -1 otherwise.
-int keptIndex(int index, int count) { return index >= 0 && index < count ? index : -1; }
-
+// The new indices of one record array during compaction. An array that loses no entry keeps
+// every index, so its entries are numbered in place and references into it need no look-up:
+// they stay as they are when they name an entry and become -1 otherwise, exactly what the
+// look-up would give.
 template <class T>
-void numberInPlace(T* items, int count) {
-    for (int i = 0; i < count; ++i) items[i].remap = i;
+class Renumbering {
+public:
+    Renumbering(T* items, int count) : items_(items), count_(count), removes_(anyDeleted(items, count)) {
+        if (removes_) {
+            record_storage::assignRemaps(items, count, Deleted);
+        } else {
+            for (int i = 0; i < count; ++i) items[i].remap = i;
+        }
+    }
+    bool removes() const { return removes_; }
+    int operator()(int index) const {
+        if (!removes_) return index >= 0 && index < count_ ? index : -1;
+        return index == -1 ? -1 : record_storage::remapped(items_, count_, index);
+    }
+
+private:
+    T* items_;
+    int count_;
+    bool removes_;
+};
+
+// Moves the survivors of an array down (when any entry goes) and fits its capacity to them.
+template <class T, class Move>
+void keepSurvivors(T*& items, int& count, int& capacity, bool removes, Move move) {
+    if (removes) count = record_storage::moveSurvivors(items, count, Deleted, move);
+    record_storage::resize(items, count, capacity, count, move);
 }
 
 }  // namespace
 
 bool SceneObject::compact() {
-    using record_storage::assignRemaps;
-    using record_storage::remapped;
-    const bool removes = anyDeleted(points, pointCount) || anyDeleted(edges, edgeCount) ||
-                         anyDeleted(normals, normalCount) || anyDeleted(colors, colorCount) ||
-                         anyDeleted(uvs, uvCount) || anyDeleted(polygons, polygonCount);
-    if (!removes) {
-        // Nothing moves: every entry keeps its index (polygons keep their remap, as below), only
-        // references to entries that do not exist become -1. The general path's result without
-        // its lookups.
-        numberInPlace(points, pointCount);
-        numberInPlace(edges, edgeCount);
-        numberInPlace(normals, normalCount);
-        numberInPlace(colors, colorCount);
-        numberInPlace(uvs, uvCount);
-        for (int i = 0; i < edgeCount; ++i) {
-            edges[i].pointA = keptIndex(edges[i].pointA, pointCount);
-            edges[i].pointB = keptIndex(edges[i].pointB, pointCount);
-        }
-        for (int i = 0; i < polygonCount; ++i) {
-            MeshPolygon& p = polygons[i];
-            for (int c = 0; c < p.cornerCount; ++c) {
-                p.cornerPoints[c] = keptIndex(p.cornerPoints[c], pointCount);
-                p.cornerEdges[c] = keptIndex(p.cornerEdges[c], edgeCount);
-                p.cornerNormals[c] = keptIndex(p.cornerNormals[c], normalCount);
-                p.cornerColors[c] = keptIndex(p.cornerColors[c], colorCount);
-                p.cornerUvs[c] = keptIndex(p.cornerUvs[c], uvCount);
-            }
-        }
-        record_storage::resize(points, pointCount, pointCapacity, pointCount, pointMoves);
-        record_storage::resize(edges, edgeCount, edgeCapacity, edgeCount, copyMoves<MeshEdge>);
-        record_storage::resize(normals, normalCount, normalCapacity, normalCount, copyMoves<NormalEntry>);
-        record_storage::resize(colors, colorCount, colorCapacity, colorCount, copyMoves<ColorEntry>);
-        record_storage::resize(uvs, uvCount, uvCapacity, uvCount, copyMoves<UvEntry>);
-        record_storage::resize(polygons, polygonCount, polygonCapacity, polygonCount, polygonMoves);
-        return true;
-    }
-    assignRemaps(points, pointCount, Deleted);
-    assignRemaps(edges, edgeCount, Deleted);
-    assignRemaps(normals, normalCount, Deleted);
-    assignRemaps(colors, colorCount, Deleted);
-    assignRemaps(uvs, uvCount, Deleted);
+    // Every array is renumbered before any reference is rewritten; polygons keep their remap.
+    const Renumbering<MeshPoint> pointIndex(points, pointCount);
+    const Renumbering<MeshEdge> edgeIndex(edges, edgeCount);
+    const Renumbering<NormalEntry> normalIndex(normals, normalCount);
+    const Renumbering<ColorEntry> colorIndex(colors, colorCount);
+    const Renumbering<UvEntry> uvIndex(uvs, uvCount);
+    const bool removesPolygons = anyDeleted(polygons, polygonCount);
 
     // References to entries that do not exist become -1 like references to removed entries.
     for (int i = 0; i < edgeCount; ++i) {
-        edges[i].pointA = remapped(points, pointCount, edges[i].pointA);
-        edges[i].pointB = remapped(points, pointCount, edges[i].pointB);
+        edges[i].pointA = pointIndex(edges[i].pointA);
+        edges[i].pointB = pointIndex(edges[i].pointB);
     }
     for (int i = 0; i < polygonCount; ++i) {
         MeshPolygon& p = polygons[i];
         for (int c = 0; c < p.cornerCount; ++c) {
-            if (p.cornerPoints[c] != -1) p.cornerPoints[c] = remapped(points, pointCount, p.cornerPoints[c]);
-            if (p.cornerEdges[c] != -1) p.cornerEdges[c] = remapped(edges, edgeCount, p.cornerEdges[c]);
-            if (p.cornerNormals[c] != -1)
-                p.cornerNormals[c] = remapped(normals, normalCount, p.cornerNormals[c]);
-            if (p.cornerColors[c] != -1) p.cornerColors[c] = remapped(colors, colorCount, p.cornerColors[c]);
-            if (p.cornerUvs[c] != -1) p.cornerUvs[c] = remapped(uvs, uvCount, p.cornerUvs[c]);
+            p.cornerPoints[c] = pointIndex(p.cornerPoints[c]);
+            p.cornerEdges[c] = edgeIndex(p.cornerEdges[c]);
+            p.cornerNormals[c] = normalIndex(p.cornerNormals[c]);
+            p.cornerColors[c] = colorIndex(p.cornerColors[c]);
+            p.cornerUvs[c] = uvIndex(p.cornerUvs[c]);
         }
     }
 
-    shrinkToSurvivors(points, pointCount, pointCapacity, pointMoves);
-    shrinkToSurvivors(edges, edgeCount, edgeCapacity, copyMoves<MeshEdge>);
-    shrinkToSurvivors(normals, normalCount, normalCapacity, copyMoves<NormalEntry>);
-    shrinkToSurvivors(colors, colorCount, colorCapacity, copyMoves<ColorEntry>);
-    shrinkToSurvivors(uvs, uvCount, uvCapacity, copyMoves<UvEntry>);
-    shrinkToSurvivors(polygons, polygonCount, polygonCapacity, polygonMoves);
+    keepSurvivors(points, pointCount, pointCapacity, pointIndex.removes(), pointMoves);
+    keepSurvivors(edges, edgeCount, edgeCapacity, edgeIndex.removes(), copyMoves<MeshEdge>);
+    keepSurvivors(normals, normalCount, normalCapacity, normalIndex.removes(), copyMoves<NormalEntry>);
+    keepSurvivors(colors, colorCount, colorCapacity, colorIndex.removes(), copyMoves<ColorEntry>);
+    keepSurvivors(uvs, uvCount, uvCapacity, uvIndex.removes(), copyMoves<UvEntry>);
+    keepSurvivors(polygons, polygonCount, polygonCapacity, removesPolygons, polygonMoves);
     return true;
 }

@@ -210,20 +210,31 @@ TEST(SceneObjectCompact, RedirectChainsEndAtTheSurvivor) {
     EXPECT_EQ(o.polygons[0].cornerPoints[2], 0);
 }
 
+// Also when another array loses an entry: references into the arrays that lose nothing are
+// checked the same way as those into the array that is renumbered.
 TEST(SceneObjectCompact, ReferencesOutsideTheArraysBecomeNone) {
-    SceneObject o;
-    o.addPoint();
-    MeshEdge& e = newEdge(o);
-    e.pointA = 7;
-    e.pointB = -3;
-    MeshPolygon& p = newPolygon(o, 2);
-    p.cornerPoints[0] = 12;
-    p.cornerUvs[1] = 0;  // no uvs at all
-    o.compact();
-    EXPECT_EQ(o.edges[0].pointA, -1);
-    EXPECT_EQ(o.edges[0].pointB, -1);
-    EXPECT_EQ(o.polygons[0].cornerPoints[0], -1);
-    EXPECT_EQ(o.polygons[0].cornerUvs[1], -1);
+    for (const bool removeAnEdge : {false, true}) {
+        SCOPED_TRACE(removeAnEdge ? "an edge removed" : "nothing removed");
+        SceneObject o;
+        o.addPoint();
+        if (removeAnEdge) newEdge(o).flags |= Deleted;
+        MeshEdge& e = newEdge(o);
+        e.pointA = 7;
+        e.pointB = -3;
+        MeshPolygon& p = newPolygon(o, 2);
+        p.cornerPoints[0] = 12;
+        p.cornerPoints[1] = 0;
+        p.cornerEdges[0] = removeAnEdge ? 1 : 0;
+        p.cornerUvs[1] = 0;  // no uvs at all
+        o.compact();
+        ASSERT_EQ(o.edgeCount, 1);
+        EXPECT_EQ(o.edges[0].pointA, -1);
+        EXPECT_EQ(o.edges[0].pointB, -1);
+        EXPECT_EQ(o.polygons[0].cornerPoints[0], -1);
+        EXPECT_EQ(o.polygons[0].cornerPoints[1], 0);
+        EXPECT_EQ(o.polygons[0].cornerEdges[0], 0);
+        EXPECT_EQ(o.polygons[0].cornerUvs[1], -1);
+    }
 }
 
 TEST(SceneObjectCompact, NothingDeletedShrinksToCountAndKeepsKeys) {
