@@ -2,9 +2,10 @@
 // target in one step, so that a reader of a target sees either the old file or the whole new one.
 #pragma once
 
-// Asks the system to write the data of the closed files `paths` to the disk. One request per file
-// system where the system offers it (so that an export of many files waits for the disk once),
-// otherwise one per file. Nonzero on success; 0 with errno set otherwise.
+// Asks the system to write the data of the closed files `paths` to the disk: file by file for a
+// few files (only their own data is waited for); for many, one request per file system where the
+// system offers it (so that an export of many files waits for the disk once). Nonzero on
+// success; 0 with errno set otherwise.
 int flushFilesToDisk(const char* const* paths, int count);
 // Renames `from` to `to`, replacing a file `to` that exists. Nonzero on success; 0 with errno set
 // otherwise (`to` is a folder, for one).

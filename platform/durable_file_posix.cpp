@@ -10,9 +10,14 @@
 
 namespace {
 
+// Up to this many files are flushed one by one: that sends only their own data. Beyond it one
+// flush per file system is cheaper than a journal commit per file, at the price of also waiting
+// for whatever else is pending on that file system.
+constexpr int FilesFlushedOneByOne = 16;
+
 // Flushes the file system that holds `fd` when it was not flushed yet; the file alone where
 // flushing a whole file system is not offered.
-bool flushOnce(int fd, std::set<dev_t>& flushed) {
+bool flushFileSystemOnce(int fd, std::set<dev_t>& flushed) {
 #ifdef __linux__
     struct stat status;
     if (fstat(fd, &status) != 0) return false;
@@ -24,6 +29,15 @@ bool flushOnce(int fd, std::set<dev_t>& flushed) {
 #endif
 }
 
+// Flushes the data of one file (and what is needed to read it back, such as its length).
+bool flushFile(int fd) {
+#ifdef __linux__
+    return fdatasync(fd) == 0;
+#else
+    return fsync(fd) == 0;
+#endif
+}
+
 }  // namespace
 
 int flushFilesToDisk(const char* const* paths, int count) {
@@ -31,7 +45,7 @@ int flushFilesToDisk(const char* const* paths, int count) {
     for (int i = 0; i < count; ++i) {
         const int fd = open(paths[i], O_RDONLY);
         if (fd < 0) return 0;
-        const bool good = flushOnce(fd, flushed);
+        const bool good = count <= FilesFlushedOneByOne ? flushFile(fd) : flushFileSystemOnce(fd, flushed);
         const int error = errno;
         close(fd);
         if (!good) {
