@@ -126,14 +126,21 @@ struct PointColorHash {
 
 // Gives every corner its merged colour entry directly, entries numbered by the first corner that
 // names them. Most points carry one colour, so the first entry of each point is kept in an array
-// and only further colours on a point go through a hash table.
+// and only further colours on a point go through a hash table. The entries are made as they are
+// found, in room for one per point (the usual count), so no second list of the values is held.
 void shareColorsByFirstUse(SceneObject& object) {
     long long corners = 0;
     for (int j = 0; j < object.polygonCount; ++j) corners += object.polygons[j].cornerCount;
     std::vector<int> firstOnPoint(size_t(object.pointCount), -1);
     std::unordered_map<PointColor, int, PointColorHash> others;
-    std::vector<Color4> values;
-    values.reserve(size_t(std::min<long long>(corners, object.pointCount)));
+    object.resizeColors(int(std::min<long long>(corners, object.pointCount)));
+    const auto newEntry = [&object](const Color4& value) {
+        const int entry = object.addColor();
+        if (entry < 0) return -1;
+        object.colors[entry].color = value;
+        object.colors[entry].remap = entry;
+        return entry;
+    };
     for (int j = 0; j < object.polygonCount; ++j) {
         MeshPolygon& polygon = object.polygons[j];
         for (int c = 0; c < polygon.cornerCount; ++c) {
@@ -141,21 +148,19 @@ void shareColorsByFirstUse(SceneObject& object) {
             const int point = polygon.cornerPoints[c];
             PointColor k;
             if (point < 0 || point >= object.pointCount || !colorKey(value, k.key)) {
-                polygon.cornerColors[c] = int(values.size());  // shared with nothing
-                values.push_back(value);
+                polygon.cornerColors[c] = newEntry(value);  // shared with nothing
                 continue;
             }
             int& first = firstOnPoint[size_t(point)];
             if (first < 0) {
-                first = int(values.size());
-                values.push_back(value);
+                first = newEntry(value);
             } else {
                 uint32_t firstKey[4];
-                colorKey(values[size_t(first)], firstKey);
+                colorKey(object.colors[first].color, firstKey);
                 if (!std::equal(k.key, k.key + 4, firstKey)) {
                     k.point = point;
-                    const auto found = others.emplace(k, int(values.size()));
-                    if (found.second) values.push_back(value);
+                    const auto found = others.emplace(k, object.colorCount);
+                    if (found.second) found.first->second = newEntry(value);
                     polygon.cornerColors[c] = found.first->second;
                     continue;
                 }
@@ -163,12 +168,7 @@ void shareColorsByFirstUse(SceneObject& object) {
             polygon.cornerColors[c] = first;
         }
     }
-    object.resizeColors(int(values.size()));
-    for (const Color4& value : values) {
-        const int entry = object.addColor();
-        object.colors[entry].color = value;
-        object.colors[entry].remap = entry;
-    }
+    object.resizeColors(object.colorCount);
 }
 
 }  // namespace
