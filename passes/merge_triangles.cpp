@@ -89,25 +89,32 @@ bool mergePolygon(SceneObject& object, const OutlineWalk& walk, int f, MeshPolyg
 
 // Puts the polygons in their final order: the polygons left as they were, then the merged ones,
 // each kind in index order (merged polygons were made in the order of their slots), and the
-// removed ones last. Records are swapped along the cycles of the permutation, so no second array
-// is needed.
-void orderMergedLast(SceneObject& object, const std::vector<char>& merged) {
+// removed ones last. First every survivor moves down over the removed ones in one forward sweep;
+// only when the two kinds are then still interleaved are records swapped along the cycles of the
+// permutation that sorts them, so no second array is needed either way.
+void orderMergedLast(SceneObject& object, std::vector<char>& merged) {
     const int count = object.polygonCount;
-    std::vector<int> destination(static_cast<std::size_t>(count));
-    int kept = 0, mergedCount = 0;
+    int survivors = 0;
     for (int p = 0; p < count; ++p) {
         if (object.polygons[p].flags & Deleted) continue;
-        if (merged[std::size_t(p)]) ++mergedCount;
-        else ++kept;
+        if (p != survivors) {
+            swapRecords(object.polygons[survivors], object.polygons[p]);
+            merged[std::size_t(survivors)] = merged[std::size_t(p)];
+        }
+        ++survivors;
     }
-    int nextKept = 0, nextMerged = kept, nextRemoved = kept + mergedCount;
-    for (int p = 0; p < count; ++p) {
-        int& to = destination[std::size_t(p)];
-        if (object.polygons[p].flags & Deleted) to = nextRemoved++;
-        else if (merged[std::size_t(p)]) to = nextMerged++;
-        else to = nextKept++;
+    int kept = 0;
+    bool interleaved = false;
+    for (int p = 0; p < survivors; ++p) {
+        if (merged[std::size_t(p)]) continue;
+        interleaved |= kept != p;
+        ++kept;
     }
-    for (int p = 0; p < count; ++p) {
+    if (!interleaved) return;
+    std::vector<int> destination(static_cast<std::size_t>(survivors));
+    int nextKept = 0, nextMerged = kept;
+    for (int p = 0; p < survivors; ++p) destination[std::size_t(p)] = merged[std::size_t(p)] ? nextMerged++ : nextKept++;
+    for (int p = 0; p < survivors; ++p) {
         while (destination[std::size_t(p)] != p) {
             const int to = destination[std::size_t(p)];
             swapRecords(object.polygons[to], object.polygons[p]);
