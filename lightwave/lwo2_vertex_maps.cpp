@@ -124,8 +124,8 @@ long long readVertexMap(Lwo2Reading& reading, ByteReader& in, std::uint32_t leng
         long long named = 0;
         while ((long long)bulk.consumed() < contentSize) {
             int point;
-            float values[4];
-            if (!bulk.vx(point) || !bulk.floats(header.dimension, values, 4)) return ChunkRanShort;
+            float unused;
+            if (!bulk.vx(point) || !bulk.floats(header.dimension, &unused, 0)) return ChunkRanShort;
             if (point < object->pointCount) ++named;
         }
         growUvs(*object, named);

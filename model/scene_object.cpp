@@ -87,24 +87,22 @@ CornerPool* SceneObject::cornerPool() {
     return cornerPool_;
 }
 
-void SceneObject::releasePoints() {
-    record_storage::release(points);
-    pointCount = pointCapacity = 0;
+namespace {
+
+template <class T>
+void releaseArray(T*& items, int& count, int& capacity) {
+    record_storage::release(items);
+    count = capacity = 0;
 }
 
-void SceneObject::releaseUvs() {
-    record_storage::release(uvs);
-    uvCount = uvCapacity = 0;
-}
+}  // namespace
 
-void SceneObject::releaseColors() {
-    record_storage::release(colors);
-    colorCount = colorCapacity = 0;
-}
+void SceneObject::releasePoints() { releaseArray(points, pointCount, pointCapacity); }
+void SceneObject::releaseUvs() { releaseArray(uvs, uvCount, uvCapacity); }
+void SceneObject::releaseColors() { releaseArray(colors, colorCount, colorCapacity); }
 
 void SceneObject::releasePolygons() {
-    record_storage::release(polygons);
-    polygonCount = polygonCapacity = 0;
+    releaseArray(polygons, polygonCount, polygonCapacity);
     // Last: the polygons released above gave their corner arrays back to it.
     delete cornerPool_;
     cornerPool_ = nullptr;
@@ -228,8 +226,8 @@ public:
     }
     bool removes() const { return removes_; }
     int operator()(int index) const {
-        if (!removes_) return index >= 0 && index < count_ ? index : -1;
-        return index == -1 ? -1 : record_storage::remapped(items_, count_, index);
+        if (removes_) return record_storage::remapped(items_, count_, index);
+        return index >= 0 && index < count_ ? index : -1;
     }
 
 private:
