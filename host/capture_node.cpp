@@ -3,11 +3,15 @@
 #include <algorithm>
 #include <climits>
 #include <cstddef>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "host/capture.h"
 #include "host/capture_parts.h"
-#include "passes/merge_triangles.h"
+#include "host/captured_triangles.h"
+#include "passes/merge_groups.h"
+#include "passes/merge_outlines.h"
 #include "platform/platform.h"
 #include "sdk/adj_edge_list.h"
 
@@ -72,67 +76,16 @@ void copyVertexColors(SceneObject& object, const Mesh& mesh) {
     }
 }
 
-// `index` when it names one of `count` entries (a vertex, texture vertex or colour), else -1.
-int checkedIndex(DWORD index, int count) { return index < DWORD(count) ? int(index) : -1; }
-
-// Names the edge of every triangle side from the faces the adjacency list puts beside each edge:
-// face f[0] runs along it from v[0] to v[1], f[1] back. Two faces listed twice over the same
-// vertices thus keep their own edges. A side no edge claims this way is looked up by its two
-// vertices.
-void linkCornerEdges(SceneObject& object, const Mesh& mesh, const AdjEdgeList& adjacency) {
-    for (int e = 0; e < adjacency.Count(); ++e) {
-        const MEdge& edge = adjacency.edges[std::size_t(e)];
-        for (int side = 0; side < 2; ++side) {
-            const DWORD m = edge.f[side];
-            if (m >= DWORD(object.polygonCount)) continue;
-            const DWORD from = edge.v[side], to = edge.v[1 - side];
-            const Face& face = mesh.faces[std::size_t(m)];
-            MeshPolygon& polygon = object.polygons[m];
-            for (int c = 0; c < 3; ++c)
-                if (polygon.cornerEdges[c] == -1 && face.v[c] == from && face.v[(c + 1) % 3] == to) {
-                    polygon.cornerEdges[c] = e;
-                    break;
-                }
-        }
-    }
-    for (int m = 0; m < object.polygonCount; ++m) {
-        const Face& face = mesh.faces[std::size_t(m)];
-        MeshPolygon& polygon = object.polygons[m];
-        for (int c = 0; c < 3; ++c)
-            if (polygon.cornerEdges[c] == -1)
-                polygon.cornerEdges[c] = adjacency.FindEdge(face.v[c], face.v[(c + 1) % 3]);
-    }
-}
-
-// One triangle per face. A triangle with a side that has no adjacency edge (a side naming a
-// missing vertex, or a vertex joined to itself) is marked for removal.
-void copyTriangles(SceneObject& object, const Mesh& mesh, const AdjEdgeList& adjacency,
-                   FaceMaterials& materials) {
-    const int uvCount = object.uvCount, colorCount = object.colorCount;
-    const bool hasUvFaces = uvCount > 0, hasColorFaces = colorCount > 0;
-    // The merge puts each merged polygon in the slot of one of its triangles: no more room needed.
-    object.resizePolygons(mesh.getNumFaces());
-    for (int m = 0; m < mesh.getNumFaces(); ++m) {
-        const Face& face = mesh.faces[std::size_t(m)];
+// The triangles not `consumed` by the merge, each as a polygon of three corners.
+void addUnmergedTriangles(SceneObject& object, const CapturedTriangles& triangles,
+                          const std::vector<char>& consumed) {
+    for (int t = 0; t < triangles.polygonCount(); ++t) {
+        if (consumed[std::size_t(t)]) continue;
         const int p = object.addPolygon(3);
+        if (p < 0) return;
         MeshPolygon& polygon = object.polygons[p];
-        polygon.material = materials.forFace(mesh, m);
-        for (int c = 0; c < 3; ++c) {
-            polygon.cornerPoints[c] = checkedIndex(face.v[c], mesh.getNumVerts());
-            if (hasUvFaces && m < mesh.getNumTVFaces())
-                polygon.cornerUvs[c] = checkedIndex(mesh.tvFace[std::size_t(m)].t[c], uvCount);
-            if (hasColorFaces && m < mesh.getNumVCFaces())
-                polygon.cornerColors[c] = checkedIndex(mesh.vcFace[std::size_t(m)].t[c], colorCount);
-        }
-    }
-    linkCornerEdges(object, mesh, adjacency);
-    for (int m = 0; m < object.polygonCount; ++m) {
-        MeshPolygon& polygon = object.polygons[m];
-        for (int c = 0; c < 3; ++c)
-            if (polygon.cornerEdges[c] == -1) {
-                polygon.flags |= Deleted;
-                polygon.remap = -1;
-            }
+        triangles.copyAttributes(polygon, t);
+        for (int c = 0; c < 3; ++c) triangles.copyCorner(polygon, c, {t, c});
     }
 }
 
@@ -141,19 +94,48 @@ void announce(const SceneObject& object) {
     OutputDebugStringA(line.c_str());
 }
 
+// The polygons: faces with no merged side as triangles in face order, then the merged polygons
+// in the order of the faces their outlines start on. Then only the points and edges that remain
+// in use are kept.
+void mergeCapturedTriangles(SceneObject& object, const CapturedTriangles& triangles) {
+    std::vector<char> consumed(std::size_t(triangles.polygonCount()), 0);
+    std::vector<MergedOutline> outlines;
+    if (object.pointCount > 0) {
+        OutlineWalk<CapturedTriangles> walk(triangles);
+        demoteUnmergeableGroups(walk);
+        markRemovedPointsAndEdges(object, walk);
+        outlines = findMergedOutlines(walk, consumed);
+        const auto kept = std::count(consumed.begin(), consumed.end(), 0);
+        object.resizePolygons(int(kept) + int(outlines.size()));
+        addUnmergedTriangles(object, triangles, consumed);
+        for (const MergedOutline& outline : outlines) {
+            const int p = object.addPolygon(0);
+            if (p < 0) break;
+            buildMergedPolygon(walk, outline, object.cornerPool(), object.polygons[p]);
+        }
+        keepPointsOfPolygons(object);
+    } else {
+        // Without points there is nothing to merge along.
+        object.resizePolygons(triangles.polygonCount());
+        addUnmergedTriangles(object, triangles, consumed);
+    }
+    object.compact();
+}
+
 }  // namespace
 
-void captureTriangles(SceneObject& object, const Mesh& mesh, FaceMaterials& materials) {
+void captureMesh(SceneObject& object, const Mesh& mesh, FaceMaterials& materials) {
+    // The adjacency list is as large as the faces themselves: gone before the merge.
+    std::unique_ptr<CapturedTriangles> triangles;
     {
-        // The adjacency list is as large as the triangles themselves: gone before the merge.
         const AdjEdgeList adjacency(mesh);
         copyPoints(object, mesh);
         copyEdges(object, mesh, adjacency);
         copyTextureVertices(object, mesh);
         copyVertexColors(object, mesh);
-        copyTriangles(object, mesh, adjacency, materials);
+        triangles = std::make_unique<CapturedTriangles>(object, mesh, adjacency, materials);
     }
-    object.compact();
+    mergeCapturedTriangles(object, *triangles);
 }
 
 int captureNode(Scene& scene, INode* node, int parent) {
@@ -174,7 +156,6 @@ int captureNode(Scene& scene, INode* node, int parent) {
     captureLocalTransform(object, node, scene.time, parent != -1);
 
     FaceMaterials materials(scene, node->GetMtl());
-    captureTriangles(object, *mesh, materials);
-    mergeTriangles(object);
+    captureMesh(object, *mesh, materials);
     return index;
 }

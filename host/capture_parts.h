@@ -27,7 +27,7 @@ private:
     std::vector<int> byId_;  // scene material per sub-material id; Unresolved until first asked
 };
 
-// The node's mesh as the capture holds it before the merge: points, adjacency edges with their
-// hidden flags, texture vertices, vertex colours and one triangle per face with its scene
-// material, compacted. mergeTriangles then joins the triangles into the modelled polygons.
-void captureTriangles(SceneObject& object, const Mesh& mesh, FaceMaterials& materials);
+// The node's mesh as points, edges, texture vertices, vertex colours and polygons: the host's
+// triangles joined across their hidden sides into the modelled polygons, each with its scene
+// material; points and edges that no longer bound anything are removed.
+void captureMesh(SceneObject& object, const Mesh& mesh, FaceMaterials& materials);

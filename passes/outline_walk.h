@@ -1,7 +1,19 @@
-// Edge-use tables of one object and the step that walks the outline of polygons joined by merge
-// edges (hidden edges shared by the sides of exactly two different polygons).
+// Edge-use tables of a set of polygons and the step that walks the outline of polygons joined by
+// merge edges (hidden edges shared by the sides of exactly two different polygons).
+//
+// The walk reads the polygons through a view, so that it runs on an object's polygon records
+// (ObjectPolygons) and on triangles that are never made into records (the capture's host faces).
+// A view provides:
+//   int polygonCount() const;
+//   int cornerCount(int polygon) const;
+//   int point(int polygon, int corner) const;   // the corner's point index
+//   int edge(int polygon, int corner) const;    // the side's edge index; any value outside
+//                                               // 0 .. edgeCount() - 1 names no edge
+//   int edgeCount() const;
+//   bool hiddenEdge(int edge) const;
 #pragma once
 
+#include "model/flags.h"
 #include "model/scene_object.h"
 
 #include <vector>
@@ -13,42 +25,111 @@ struct CornerRef {
     bool operator==(const CornerRef& o) const { return polygon == o.polygon && corner == o.corner; }
 };
 
+// The polygon records of one object as the walk's view.
+class ObjectPolygons {
+public:
+    explicit ObjectPolygons(const SceneObject& object) : object_(object) {}
+    int polygonCount() const { return object_.polygonCount; }
+    int cornerCount(int p) const { return object_.polygons[p].cornerCount; }
+    int point(int p, int c) const { return object_.polygons[p].cornerPoints[c]; }
+    int edge(int p, int c) const { return object_.polygons[p].cornerEdges[c]; }
+    int edgeCount() const { return object_.edgeCount; }
+    bool hiddenEdge(int e) const { return (object_.edges[e].flags & Hidden) != 0; }
+    void copyCorner(MeshPolygon& to, int i, CornerRef from) const {
+        to.copyCorner(i, object_.polygons[from.polygon], from.corner);
+    }
+    void copyAttributes(MeshPolygon& to, int p) const {
+        to.material = object_.polygons[p].material;
+        to.color = object_.polygons[p].color;
+    }
+
+private:
+    const SceneObject& object_;
+};
+
+template <class Polygons>
 class OutlineWalk {
 public:
-    // Counts the uses of every edge over the corners of the object's current polygons.
-    explicit OutlineWalk(const SceneObject& object);
+    // Counts the uses of every edge over the corners of the view's polygons.
+    explicit OutlineWalk(const Polygons& polygons);
 
+    const Polygons& polygons() const { return polygons_; }
     // Edge index of a corner, or -1 when the corner names no existing edge.
-    int edgeOf(CornerRef c) const;
-    bool isMergeEdge(int edge) const { return edge >= 0 && merge_[edge]; }
+    int edgeOf(CornerRef c) const {
+        const int e = polygons_.edge(c.polygon, c.corner);
+        return e >= 0 && e < edgeCount_ ? e : -1;
+    }
+    bool isMergeEdge(int edge) const { return edge >= 0 && merge_[std::size_t(edge)]; }
     bool isMergeCorner(CornerRef c) const { return isMergeEdge(edgeOf(c)); }
+    int edgeCount() const { return edgeCount_; }
     // Stops treating an edge as a merge edge.
-    void demote(int edge) { merge_[edge] = false; }
-    int useCount(int edge) const { return uses_[edge].count; }
-    CornerRef firstUse(int edge) const { return uses_[edge].first; }
-    CornerRef secondUse(int edge) const { return uses_[edge].second; }
+    void demote(int edge) { merge_[std::size_t(edge)] = false; }
+    int useCount(int edge) const { return uses_[std::size_t(edge)].count; }
+    CornerRef firstUse(int edge) const { return uses_[std::size_t(edge)].first; }
+    CornerRef secondUse(int edge) const { return uses_[std::size_t(edge)].second; }
 
     // One step along an outline: advance to the next corner of the polygon; if that corner's side
     // is a merge edge, cross to the edge's use on the other polygon. `outline` tells whether the
     // arrival is an outline corner (its side is not a merge edge).
     //
     // A merge edge has exactly two uses on two different polygons, so crossing it pairs the uses
-    // off; the step is then a one-to-one map of the object's corners onto themselves, and every
-    // walk returns to where it started after at most as many steps as there are corners.
-    CornerRef step(CornerRef from, bool& outline) const;
+    // off; the step is then a one-to-one map of the corners onto themselves, and every walk
+    // returns to where it started after at most as many steps as there are corners.
+    CornerRef step(CornerRef from, bool& outline) const {
+        const CornerRef next{from.polygon, (from.corner + 1) % polygons_.cornerCount(from.polygon)};
+        const int e = edgeOf(next);
+        outline = !isMergeEdge(e);
+        if (outline) return next;
+        const Uses& u = uses_[std::size_t(e)];
+        return u.first.polygon == next.polygon ? u.second : u.first;
+    }
 
 private:
     // The point of the corner `offset` steps after `c`.
-    int pointAt(CornerRef c, int offset) const;
+    int pointAt(CornerRef c, int offset) const {
+        return polygons_.point(c.polygon, (c.corner + offset) % polygons_.cornerCount(c.polygon));
+    }
     // Whether the sides of two corners run along their edge in opposite directions.
-    bool runOpposite(CornerRef a, CornerRef b) const;
+    bool runOpposite(CornerRef a, CornerRef b) const {
+        return pointAt(a, 0) == pointAt(b, 1) && pointAt(a, 1) == pointAt(b, 0);
+    }
 
     struct Uses {
         int count = 0;
         CornerRef first{-1, -1};
         CornerRef second{-1, -1};
     };
-    const SceneObject& object_;
+    const Polygons& polygons_;
+    int edgeCount_;
     std::vector<Uses> uses_;
     std::vector<bool> merge_;
 };
+
+template <class Polygons>
+OutlineWalk<Polygons>::OutlineWalk(const Polygons& polygons)
+    : polygons_(polygons),
+      edgeCount_(polygons.edgeCount()),
+      uses_(std::size_t(edgeCount_)),
+      merge_(std::size_t(edgeCount_), false) {
+    const int polygonCount = polygons.polygonCount();
+    for (int p = 0; p < polygonCount; ++p) {
+        const int corners = polygons.cornerCount(p);
+        for (int c = 0; c < corners; ++c) {
+            const int e = edgeOf({p, c});
+            if (e < 0) continue;
+            Uses& u = uses_[std::size_t(e)];
+            if (u.count == 0) u.first = {p, c};
+            else if (u.count == 1) u.second = {p, c};
+            ++u.count;
+        }
+    }
+    // An edge named twice by one polygon cannot be crossed: the crossing would land on the same
+    // polygon and the walk would circle one side forever. Two sides running the same way along an
+    // edge lie on one side of it (faces of opposite windings, or one face over another): they do
+    // not continue each other's outline either.
+    for (int e = 0; e < edgeCount_; ++e) {
+        const Uses& u = uses_[std::size_t(e)];
+        merge_[std::size_t(e)] = polygons.hiddenEdge(e) && u.count == 2 && u.first.polygon != u.second.polygon &&
+                                 runOpposite(u.first, u.second);
+    }
+}

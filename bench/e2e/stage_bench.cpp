@@ -5,12 +5,7 @@
 //   read     readLightWaveObject on the file (written once per size by writeLwo2File)
 //   build    buildHostSceneConsuming: the read scene into a fresh host scene, as the importer does
 //   capture  captureScene from that host scene, including the triangle merge
-//   merge    mergeTriangles alone, on the object as the capture holds it just before merging:
-//            points, adjacency edges with their hidden flags, one polygon per host triangle
 //   write    writeLwo2File of the captured scene
-//
-// The object before merging is filled by the capture's own step, so that the merge can be timed
-// without the walk, the copying and the axis conversion around it.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -22,13 +17,10 @@
 
 #include "bench/scale/grid_scene.h"
 #include "host/capture.h"
-#include "host/capture_parts.h"
 #include "host/mesh_builder.h"
 #include "lightwave/lwo2_writer.h"
 #include "lightwave/object_reader.h"
-#include "passes/merge_triangles.h"
 #include "sdk/host_scene.h"
-#include "sdk/object.h"
 
 namespace {
 
@@ -64,16 +56,6 @@ public:
         }
         return *host_;
     }
-    const SceneObject& beforeMerge() {
-        if (!beforeMerge_) {
-            Object* object = host().NodesInOrder().at(0)->EvalWorldState(0, TRUE).obj;
-            beforeMerge_ = std::make_unique<Scene>();
-            const int index = beforeMerge_->addObject("grid");
-            FaceMaterials materials(*beforeMerge_, nullptr);
-            captureTriangles(beforeMerge_->objects[index], static_cast<TriObject*>(object)->GetMesh(), materials);
-        }
-        return beforeMerge_->objects[0];
-    }
     const Scene& captured() {
         if (!captured_) {
             captured_ = std::make_unique<Scene>();
@@ -98,7 +80,6 @@ private:
     std::string file_;
     std::unique_ptr<Scene> read_;
     std::unique_ptr<HostScene> host_;
-    std::unique_ptr<Scene> beforeMerge_;  // one object
     std::unique_ptr<Scene> captured_;
 };
 
@@ -155,23 +136,6 @@ void BM_Capture(benchmark::State& state) {
     finish(state, stages);
 }
 
-void BM_Merge(benchmark::State& state) {
-    Stages& stages = Stages::forSide(sideOf(state));
-    const SceneObject& before = stages.beforeMerge();
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto object = std::make_unique<SceneObject>();
-        object->copyFrom(before);
-        state.ResumeTiming();
-        mergeTriangles(*object);
-        state.PauseTiming();
-        if (object->polygonCount != stages.polygons()) state.SkipWithError("the merge did not give back the quads");
-        object.reset();
-        state.ResumeTiming();
-    }
-    finish(state, stages);
-}
-
 void BM_Write(benchmark::State& state) {
     Stages& stages = Stages::forSide(sideOf(state));
     const Scene& captured = stages.captured();
@@ -187,7 +151,6 @@ void BM_Write(benchmark::State& state) {
 STAGE(BM_Read);
 STAGE(BM_Build);
 STAGE(BM_Capture);
-STAGE(BM_Merge);
 STAGE(BM_Write);
 
 }  // namespace

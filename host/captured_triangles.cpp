@@ -1,0 +1,65 @@
+// Linking a host mesh's face sides to its adjacency edges, and corners read from the faces.
+#include "host/captured_triangles.h"
+
+#include <cstddef>
+
+CapturedTriangles::CapturedTriangles(const SceneObject& object, const Mesh& mesh, const AdjEdgeList& adjacency,
+                                     FaceMaterials& materials)
+    : object_(object), mesh_(mesh) {
+    const int faceCount = mesh.getNumFaces();
+    materials_.resize(std::size_t(faceCount));
+    for (int m = 0; m < faceCount; ++m) materials_[std::size_t(m)] = materials.forFace(mesh, m);
+    edges_.assign(std::size_t(faceCount) * 3, -1);
+    linkEdges(adjacency);
+    // Faces with a side that has no edge are dropped; the others move down in face order.
+    faces_.reserve(std::size_t(faceCount));
+    for (int m = 0; m < faceCount; ++m) {
+        const std::size_t from = std::size_t(m) * 3;
+        if (edges_[from] == -1 || edges_[from + 1] == -1 || edges_[from + 2] == -1) continue;
+        const std::size_t t = faces_.size();
+        for (std::size_t c = 0; c < 3; ++c) edges_[t * 3 + c] = edges_[from + c];
+        materials_[t] = materials_[std::size_t(m)];
+        faces_.push_back(m);
+    }
+    edges_.resize(faces_.size() * 3);
+    materials_.resize(faces_.size());
+}
+
+// Names the edge of every face side from the faces the adjacency list puts beside each edge:
+// face f[0] runs along it from v[0] to v[1], f[1] back. Two faces listed twice over the same
+// vertices thus keep their own edges. A side no edge claims this way is looked up by its two
+// vertices.
+void CapturedTriangles::linkEdges(const AdjEdgeList& adjacency) {
+    const DWORD faceCount = DWORD(mesh_.getNumFaces());
+    for (int e = 0; e < adjacency.Count(); ++e) {
+        const MEdge& edge = adjacency.edges[std::size_t(e)];
+        for (int side = 0; side < 2; ++side) {
+            const DWORD m = edge.f[side];
+            if (m >= faceCount) continue;
+            const DWORD from = edge.v[side], to = edge.v[1 - side];
+            const Face& face = mesh_.faces[std::size_t(m)];
+            int* sides = &edges_[std::size_t(m) * 3];
+            for (int c = 0; c < 3; ++c)
+                if (sides[c] == -1 && face.v[c] == from && face.v[(c + 1) % 3] == to) {
+                    sides[c] = e;
+                    break;
+                }
+        }
+    }
+    for (int m = 0; m < int(faceCount); ++m) {
+        const Face& face = mesh_.faces[std::size_t(m)];
+        int* sides = &edges_[std::size_t(m) * 3];
+        for (int c = 0; c < 3; ++c)
+            if (sides[c] == -1) sides[c] = adjacency.FindEdge(face.v[c], face.v[(c + 1) % 3]);
+    }
+}
+
+void CapturedTriangles::copyCorner(MeshPolygon& to, int i, CornerRef from) const {
+    const int m = faces_[std::size_t(from.polygon)];
+    const int c = from.corner;
+    to.cornerPoints[i] = point(from.polygon, c);
+    to.cornerEdges[i] = edge(from.polygon, c);
+    if (m < mesh_.getNumTVFaces()) to.cornerUvs[i] = checkedIndex(mesh_.tvFace[std::size_t(m)].t[c], object_.uvCount);
+    if (m < mesh_.getNumVCFaces())
+        to.cornerColors[i] = checkedIndex(mesh_.vcFace[std::size_t(m)].t[c], object_.colorCount);
+}

@@ -1,0 +1,42 @@
+// The faces of a host mesh as triangles for the merge, read in place: only each triangle's edges
+// and scene material are kept beside the mesh, so no polygon record is made for a triangle that
+// ends up inside a merged polygon.
+#pragma once
+
+#include <vector>
+
+#include "host/capture_parts.h"
+#include "passes/outline_walk.h"
+#include "sdk/adj_edge_list.h"
+
+class CapturedTriangles {
+public:
+    // `object` holds the mesh's points, edges (as the adjacency list made them, with their hidden
+    // flags), texture vertices and colours. Every face's sides are named by adjacency edges, and
+    // the faces with a side that has no edge (a side naming a missing vertex, or a vertex joined
+    // to itself) are left out. The scene material of every face is asked for in face order.
+    CapturedTriangles(const SceneObject& object, const Mesh& mesh, const AdjEdgeList& adjacency,
+                      FaceMaterials& materials);
+
+    // What the outline walk and the merge read (see passes/merge_outlines.h).
+    int polygonCount() const { return int(faces_.size()); }
+    int cornerCount(int) const { return 3; }
+    int point(int t, int c) const { return checkedIndex(face(t).v[c], object_.pointCount); }
+    int edge(int t, int c) const { return edges_[std::size_t(t) * 3 + std::size_t(c)]; }
+    int edgeCount() const { return object_.edgeCount; }
+    bool hiddenEdge(int e) const { return (object_.edges[e].flags & Hidden) != 0; }
+    void copyCorner(MeshPolygon& to, int i, CornerRef from) const;
+    void copyAttributes(MeshPolygon& to, int t) const { to.material = materials_[std::size_t(t)]; }
+
+private:
+    // `index` when it names one of `count` entries (a vertex, texture vertex or colour), else -1.
+    static int checkedIndex(DWORD index, int count) { return index < DWORD(count) ? int(index) : -1; }
+    const Face& face(int t) const { return mesh_.faces[std::size_t(faces_[std::size_t(t)])]; }
+    void linkEdges(const AdjEdgeList& adjacency);
+
+    const SceneObject& object_;
+    const Mesh& mesh_;
+    std::vector<int> faces_;      // host face of each triangle
+    std::vector<int> edges_;      // three per triangle: the edge from corner c to corner c + 1
+    std::vector<int> materials_;  // scene material of each triangle
+};

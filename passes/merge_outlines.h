@@ -1,0 +1,102 @@
+// The steps of the triangle merge that do not depend on where the polygons are read from: which
+// groups become one polygon and along which outline, which points and edges stay, and the
+// building of a merged polygon. mergeTriangles runs them on an object's polygon records; the
+// capture runs them on the host's faces directly.
+//
+// Besides what the outline walk reads, building needs of the view:
+//   void copyCorner(MeshPolygon& to, int i, CornerRef from) const;  // every per-corner value
+//   void copyAttributes(MeshPolygon& to, int polygon) const;        // material and colour
+#pragma once
+
+#include "model/flags.h"
+#include "passes/outline_walk.h"
+
+#include <cstddef>
+#include <initializer_list>
+#include <vector>
+
+// One merged polygon to build: the outline loop through `start`, of `cornerCount` corners.
+struct MergedOutline {
+    CornerRef start;
+    int cornerCount;
+};
+
+inline void markDeleted(unsigned& flags, int& remap) {
+    flags |= Deleted;
+    remap = -1;
+}
+
+// Keeps exactly the edges that are not merged away and the points that lie on them.
+template <class Walk>
+void markRemovedPointsAndEdges(SceneObject& object, const Walk& walk) {
+    for (int i = 0; i < object.pointCount; ++i) markDeleted(object.points[i].flags, object.points[i].remap);
+    for (int e = 0; e < object.edgeCount; ++e) {
+        MeshEdge& edge = object.edges[e];
+        if (walk.isMergeEdge(e)) {
+            markDeleted(edge.flags, edge.remap);
+            continue;
+        }
+        edge.flags &= ~Hidden;
+        for (int point : {edge.pointA, edge.pointB})
+            if (point >= 0 && point < object.pointCount) object.points[point].flags &= ~Deleted;
+    }
+}
+
+// A point that a remaining polygon still uses stays, even when no edge record names it.
+void keepPointsOfPolygons(SceneObject& object);
+
+// Goes over the polygons in index order and finds the outline of every group that becomes one
+// polygon, in that order: the group starts at its first polygon with both merged and outline
+// sides. Polygons the walks pass, and polygons whose every side is merged away, are marked in
+// `consumed` (one entry per polygon; polygons already marked are skipped). A polygon with no
+// merged side is left unmarked: it stays as it is.
+template <class Polygons>
+std::vector<MergedOutline> findMergedOutlines(const OutlineWalk<Polygons>& walk, std::vector<char>& consumed) {
+    const Polygons& polygons = walk.polygons();
+    std::vector<MergedOutline> outlines;
+    for (int f = 0; f < polygons.polygonCount(); ++f) {
+        if (consumed[std::size_t(f)]) continue;
+        const int corners = polygons.cornerCount(f);
+        int merging = 0;
+        int last = -1;
+        for (int c = 0; c < corners; ++c) {
+            if (walk.isMergeCorner({f, c})) ++merging;
+            else last = c;
+        }
+        if (merging == corners) {
+            // Every side is merged away: the neighbours' outlines pass through this polygon.
+            consumed[std::size_t(f)] = 1;
+            continue;
+        }
+        if (merging == 0) continue;
+        // A corner without an edge record is still a side of the outline: it is counted and
+        // copied like any other outline corner, so the walk ends on f's corner `last`.
+        const CornerRef start{f, last};
+        int count = 0;
+        CornerRef at = start;
+        bool outline = false;
+        do {
+            consumed[std::size_t(at.polygon)] = 1;
+            at = walk.step(at, outline);
+            if (outline) ++count;
+        } while (!(at == start));
+        outlines.push_back({start, count});
+    }
+    return outlines;
+}
+
+// Builds into `merged` the polygon of one outline, its corners taken from `pool`.
+template <class Polygons>
+void buildMergedPolygon(const OutlineWalk<Polygons>& walk, const MergedOutline& outline, CornerPool* pool,
+                        MeshPolygon& merged) {
+    const Polygons& polygons = walk.polygons();
+    merged.setCornerCount(outline.cornerCount, pool);
+    polygons.copyAttributes(merged, outline.start.polygon);
+    int next = 0;
+    CornerRef at = outline.start;
+    bool outlineCorner = false;
+    do {
+        at = walk.step(at, outlineCorner);
+        if (outlineCorner) polygons.copyCorner(merged, next++, at);
+    } while (!(at == outline.start));
+}
