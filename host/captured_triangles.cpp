@@ -3,9 +3,10 @@
 
 #include <cstddef>
 
-CapturedTriangles::CapturedTriangles(const SceneObject& object, const Mesh& mesh, const AdjEdgeList& adjacency,
-                                     FaceMaterials& materials)
-    : object_(object), mesh_(mesh) {
+CapturedTriangles::CapturedTriangles(const Mesh& mesh, const AdjEdgeList& adjacency, FaceMaterials& materials)
+    : mesh_(mesh), hidden_(std::size_t(adjacency.Count())) {
+    for (int e = 0; e < adjacency.Count(); ++e)
+        hidden_[std::size_t(e)] = !adjacency.edges[std::size_t(e)].Visible(mesh.faces);
     const int faceCount = mesh.getNumFaces();
     materials_.resize(std::size_t(faceCount));
     for (int m = 0; m < faceCount; ++m) materials_[std::size_t(m)] = materials.forFace(mesh, m);
@@ -59,7 +60,12 @@ void CapturedTriangles::copyCorner(MeshPolygon& to, int i, CornerRef from) const
     const int c = from.corner;
     to.cornerPoints[i] = point(from.polygon, c);
     to.cornerEdges[i] = edge(from.polygon, c);
-    if (m < mesh_.getNumTVFaces()) to.cornerUvs[i] = checkedIndex(mesh_.tvFace[std::size_t(m)].t[c], object_.uvCount);
+    if (m < mesh_.getNumTVFaces())
+        to.cornerUvs[i] = checkedIndex(mesh_.tvFace[std::size_t(m)].t[c], mesh_.getNumTVerts());
     if (m < mesh_.getNumVCFaces())
-        to.cornerColors[i] = checkedIndex(mesh_.vcFace[std::size_t(m)].t[c], object_.colorCount);
+        to.cornerColors[i] = checkedIndex(mesh_.vcFace[std::size_t(m)].t[c], mesh_.getNumVertCol());
+}
+
+void CapturedTriangles::renumberEdges(const std::vector<int>& newIndex) {
+    for (int& e : edges_) e = e >= 0 && std::size_t(e) < newIndex.size() ? newIndex[std::size_t(e)] : -1;
 }

@@ -11,22 +11,26 @@
 
 class CapturedTriangles {
 public:
-    // `object` holds the mesh's points, edges (as the adjacency list made them, with their hidden
-    // flags), texture vertices and colours. Every face's sides are named by adjacency edges, and
-    // the faces with a side that has no edge (a side naming a missing vertex, or a vertex joined
-    // to itself) are left out. The scene material of every face is asked for in face order.
-    CapturedTriangles(const SceneObject& object, const Mesh& mesh, const AdjEdgeList& adjacency,
-                      FaceMaterials& materials);
+    // Names every face's sides by the adjacency list's edges and leaves out the faces with a side
+    // that has no edge (a side naming a missing vertex, or a vertex joined to itself). The scene
+    // material of every face is asked for in face order. Edges are numbered as in the adjacency
+    // list until renumberEdges.
+    CapturedTriangles(const Mesh& mesh, const AdjEdgeList& adjacency, FaceMaterials& materials);
 
-    // What the outline walk and the merge read (see passes/merge_outlines.h).
+    // What the outline walk and the merge read (see passes/merge_outlines.h). A corner's point,
+    // texture vertex and colour are checked against the mesh's own counts.
     int polygonCount() const { return int(faces_.size()); }
     int cornerCount(int) const { return 3; }
-    int point(int t, int c) const { return checkedIndex(face(t).v[c], object_.pointCount); }
+    int point(int t, int c) const { return checkedIndex(face(t).v[c], mesh_.getNumVerts()); }
     int edge(int t, int c) const { return edges_[std::size_t(t) * 3 + std::size_t(c)]; }
-    int edgeCount() const { return object_.edgeCount; }
-    bool hiddenEdge(int e) const { return (object_.edges[e].flags & Hidden) != 0; }
+    int edgeCount() const { return int(hidden_.size()); }
+    // Whether every face beside the edge hides it: the side lies inside a modelled polygon.
+    bool hiddenEdge(int e) const { return hidden_[std::size_t(e)]; }
     void copyCorner(MeshPolygon& to, int i, CornerRef from) const;
     void copyAttributes(MeshPolygon& to, int t) const { to.material = materials_[std::size_t(t)]; }
+
+    // Edge e becomes newIndex[e] in every corner (-1: none).
+    void renumberEdges(const std::vector<int>& newIndex);
 
 private:
     // `index` when it names one of `count` entries (a vertex, texture vertex or colour), else -1.
@@ -34,9 +38,9 @@ private:
     const Face& face(int t) const { return mesh_.faces[std::size_t(faces_[std::size_t(t)])]; }
     void linkEdges(const AdjEdgeList& adjacency);
 
-    const SceneObject& object_;
     const Mesh& mesh_;
     std::vector<int> faces_;      // host face of each triangle
     std::vector<int> edges_;      // three per triangle: the edge from corner c to corner c + 1
     std::vector<int> materials_;  // scene material of each triangle
+    std::vector<bool> hidden_;    // per edge
 };

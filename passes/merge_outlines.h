@@ -49,9 +49,11 @@ void keepPointsOfPolygons(SceneObject& object);
 // polygon, in that order: the group starts at its first polygon with both merged and outline
 // sides. Polygons the walks pass, and polygons whose every side is merged away, are marked in
 // `consumed` (one entry per polygon; polygons already marked are skipped). A polygon with no
-// merged side is left unmarked: it stays as it is.
-template <class Polygons>
-std::vector<MergedOutline> findMergedOutlines(const OutlineWalk<Polygons>& walk, std::vector<char>& consumed) {
+// merged side is left unmarked: it stays as it is. `visitCorner(CornerRef)` is called with the
+// corners of each outline in the order they become the merged polygon's corners.
+template <class Polygons, class VisitCorner>
+std::vector<MergedOutline> findMergedOutlines(const OutlineWalk<Polygons>& walk, std::vector<char>& consumed,
+                                              VisitCorner visitCorner) {
     const Polygons& polygons = walk.polygons();
     std::vector<MergedOutline> outlines;
     for (int f = 0; f < polygons.polygonCount(); ++f) {
@@ -78,7 +80,10 @@ std::vector<MergedOutline> findMergedOutlines(const OutlineWalk<Polygons>& walk,
         do {
             consumed[std::size_t(at.polygon)] = 1;
             at = walk.step(at, outline);
-            if (outline) ++count;
+            if (outline) {
+                ++count;
+                visitCorner(at);
+            }
         } while (!(at == start));
         outlines.push_back({start, count});
     }

@@ -70,7 +70,7 @@ bool mergeTriangles(SceneObject& object) {
     markRemovedPointsAndEdges(object, walk);
     std::vector<char> consumed(std::size_t(originalCount), 0);
     for (int p = 0; p < originalCount; ++p) consumed[std::size_t(p)] = (object.polygons[p].flags & Deleted) ? 1 : 0;
-    const std::vector<MergedOutline> outlines = findMergedOutlines(walk, consumed);
+    const std::vector<MergedOutline> outlines = findMergedOutlines(walk, consumed, [](CornerRef) {});
     for (int p = 0; p < originalCount; ++p)
         if (consumed[std::size_t(p)]) markDeleted(object.polygons[p].flags, object.polygons[p].remap);
     // Each merged polygon takes the slot of the polygon its outline starts on: the walk consumed
