@@ -15,6 +15,7 @@
 #include "host/captured_triangles.h"
 #include "passes/merge_groups.h"
 #include "passes/merge_outlines.h"
+#include "platform/freed_memory.h"
 
 namespace {
 
@@ -129,6 +130,9 @@ void captureMesh(SceneObject& object, const Mesh& mesh, FaceMaterials& materials
     addPolygons(object, *triangles, plan);
     triangles.reset();
     plan = MergePlan();
+    // The tables just freed are smaller than the heap's own limit for keeping freed blocks: given
+    // back here, they do not stay in the process beside the points made next.
+    returnFreedMemory();
     copyPoints(object, mesh);
     copyTextureVertices(object, mesh);
     copyVertexColors(object, mesh);
