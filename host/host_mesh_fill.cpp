@@ -1,5 +1,7 @@
 #include "host/host_mesh_fill.h"
 
+#include "passes/import_cleanup.h"
+
 #include <climits>
 #include <cstddef>
 #include <vector>
@@ -76,14 +78,20 @@ void fill(const SceneObject& object, SceneObject* consumed, int materialCount, M
     const long long triangles = countTriangles(object);
     if (triangles == 0 || triangles > INT_MAX) return;
     const int faceCount = int(triangles);
-    const int pointCount = object.pointCount, uvCount = object.uvCount, colorCount = object.colorCount;
+    const int pointCount = object.pointCount, uvCount = object.uvCount;
 
     mesh.setNumVerts(pointCount, FALSE, TRUE);
     for (int i = 0; i < pointCount; ++i) {
         const Vec3& p = object.points[i].position;
         mesh.setVert(i, Point3(p.x, p.y, p.z));
     }
-    if (consumed) consumed->releasePoints();
+    if (consumed) {
+        consumed->releasePoints();
+        // The consuming build leaves the corner colours to be shared here, once the points are
+        // gone: the shared entries and the points are never in memory together.
+        shareClearedCornerColors(*consumed, pointCount);
+    }
+    const int colorCount = object.colorCount;
     if (uvCount != 0) {
         mesh.setNumTVerts(uvCount, FALSE);
         for (int i = 0; i < uvCount; ++i) mesh.setTVert(i, UVVert(object.uvs[i].u, object.uvs[i].v, 0.0f));

@@ -15,4 +15,6 @@ void fillHostMesh(const SceneObject& object, int materialCount, Mesh& mesh);
 // The same, freeing the object's points, texture coordinates, colours and polygons as soon as the
 // mesh holds what it needs of each, so that the object and the mesh are never both whole in
 // memory. Those arrays of the object are empty afterwards; its name, placement and the rest stay.
+// The object's corner colours must have been cleared by clearCornerColorEntries, as the consuming
+// build does: they are shared here, after the points are freed.
 void fillHostMeshConsuming(SceneObject& object, int materialCount, Mesh& mesh);

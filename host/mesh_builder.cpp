@@ -9,14 +9,19 @@
 
 namespace {
 
-// Brings a scene from the readers' conventions into the host's.
-void convertToHostConventions(Scene& scene) {
+// Brings a scene from the readers' conventions into the host's. With `consume`, each object's
+// corner colours are only cleared here; the consuming fill shares them once the points are freed.
+void convertToHostConventions(Scene& scene, bool consume) {
     convertRotationOrder(scene, OrderXZY);
     // The model's y axis points up, the host's z: a model point (x, y, z) becomes (x, -z, y).
     remapAxes(scene, AxisPosX, AxisNegZ, AxisPosY);
     convertHandedness(scene, 1, 1);
     flipTextureCoordinates(scene, FlipV);
-    shareCornerColors(scene);
+    if (consume) {
+        for (int i = 0; i < scene.objectCount; ++i) clearCornerColorEntries(scene.objects[i]);
+    } else {
+        shareCornerColors(scene);
+    }
     // The axis change exchanged y and z, which turned the angles of order XZY into angles of
     // order XYZ; only the label changes.
     for (int i = 0; i < scene.objectCount; ++i) scene.objects[i].rotationOrder = OrderXYZ;
@@ -73,7 +78,7 @@ void linkHierarchy(Scene& scene) {
 
 int build(Scene& scene, ImpInterface* importer, Interface* host, bool consume) {
     if (!importer) return 0;
-    convertToHostConventions(scene);
+    convertToHostConventions(scene, consume);
     for (int i = 0; i < scene.objectCount; ++i) scene.objects[i].hostNode = nullptr;
 
     MultiMtl* multi = buildHostMaterials(scene, host);

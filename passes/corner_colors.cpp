@@ -128,12 +128,12 @@ struct PointColorHash {
 // names them. Most points carry one colour, so the first entry of each point is kept in an array
 // and only further colours on a point go through a hash table. The entries are made as they are
 // found, in room for one per point (the usual count), so no second list of the values is held.
-void shareColorsByFirstUse(SceneObject& object) {
+void shareColorsByFirstUse(SceneObject& object, int pointCount) {
     long long corners = 0;
     for (int j = 0; j < object.polygonCount; ++j) corners += object.polygons[j].cornerCount;
-    std::vector<int> firstOnPoint(size_t(object.pointCount), -1);
+    std::vector<int> firstOnPoint(size_t(pointCount), -1);
     std::unordered_map<PointColor, int, PointColorHash> others;
-    object.resizeColors(int(std::min<long long>(corners, object.pointCount)));
+    object.resizeColors(int(std::min<long long>(corners, pointCount)));
     const auto newEntry = [&object](const Color4& value) {
         const int entry = object.addColor();
         if (entry < 0) return -1;
@@ -147,7 +147,7 @@ void shareColorsByFirstUse(SceneObject& object) {
             const Color4& value = polygon.cornerColorValue(c);
             const int point = polygon.cornerPoints[c];
             PointColor k;
-            if (point < 0 || point >= object.pointCount || !colorKey(value, k.key)) {
+            if (point < 0 || point >= pointCount || !colorKey(value, k.key)) {
                 polygon.cornerColors[c] = newEntry(value);  // shared with nothing
                 continue;
             }
@@ -173,18 +173,27 @@ void shareColorsByFirstUse(SceneObject& object) {
 
 }  // namespace
 
+void clearCornerColorEntries(SceneObject& object) {
+    if (object.pointCount == 0) {
+        expandObjectColors(object);
+        return;
+    }
+    // Removes every colour entry (and whatever else is marked removed) and drops references
+    // to entries that do not exist, as the expansion does before it adds the entries.
+    markAllColorsDeleted(object);
+    object.compact();
+}
+
+void shareClearedCornerColors(SceneObject& object, int pointCount) {
+    if (pointCount > 0) shareColorsByFirstUse(object, pointCount);
+}
+
 bool shareCornerColors(Scene& scene) {
     for (int i = 0; i < scene.objectCount; ++i) {
         SceneObject& object = scene.objects[i];
-        if (object.pointCount == 0) {
-            expandObjectColors(object);
-            continue;
-        }
-        // Removes every colour entry (and whatever else is marked removed) and drops references
-        // to entries that do not exist, as the expansion does before it adds the entries.
-        markAllColorsDeleted(object);
-        object.compact();
-        shareColorsByFirstUse(object);
+        const int pointCount = object.pointCount;
+        clearCornerColorEntries(object);
+        shareClearedCornerColors(object, pointCount);
     }
     return true;
 }

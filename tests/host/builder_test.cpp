@@ -178,7 +178,8 @@ void expectSameMesh(const Mesh& a, const Mesh& b) {
 
 // The importer's build frees each object's geometry while filling its mesh; the meshes must come
 // out exactly as from the build that leaves the scene whole (triangulating a concave outline from
-// the mesh's own vertices, texture and colour faces, material ids), and the nodes keep their links.
+// the mesh's own vertices, texture and colour faces, colour entries shared by the corners around
+// a point, material ids), and the nodes keep their links.
 TEST(BuildMesh, ConsumingBuildGivesTheSameMeshesAndFreesOnlyTheGeometry) {
     Scene scene;
     scene.addMaterial("first");
@@ -200,8 +201,13 @@ TEST(BuildMesh, ConsumingBuildGivesTheSameMeshesAndFreesOnlyTheGeometry) {
         concave.setCornerColorValue(c, Color4(float(c % 2), 0.5f, float(c % 3) / 2, 1));
     }
     SceneObject& quad = addNamedObject(scene, "Quad");
-    addPoints(quad, {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}});
+    addPoints(quad, {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {2, 0, 0}});
     addPolygon(quad, {0, 1, 2, 3}, 0);
+    addPolygon(quad, {1, 4, 2}, 0);
+    // Corners on one point with one colour share an entry; point 2 carries two colours.
+    for (int p = 0; p < quad.polygonCount; ++p)
+        for (int c = 0; c < quad.polygons[p].cornerCount; ++c)
+            quad.polygons[p].setCornerColorValue(c, Color4(0.25f, p == 1 && c == 2 ? 1.0f : 0.5f, 0.75f, 1));
     quad.parent = 0;
     Scene whole;
     whole.copyFrom(scene);
