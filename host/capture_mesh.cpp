@@ -32,6 +32,10 @@ MergePlan planMerge(const CapturedTriangles& triangles) {
     plan.consumed.assign(std::size_t(triangles.polygonCount()), 0);
     OutlineWalk<CapturedTriangles> walk(triangles);
     demoteUnmergeableGroups(walk);
+    // Outline corners are corners whose side is not merged away; each merge edge takes two.
+    const long long outlineCorners =
+        3ll * triangles.polygonCount() - 2ll * walk.mergeEdgeCount();
+    plan.corners.reserve(std::size_t(std::max(0ll, outlineCorners)));
     plan.outlines = findMergedOutlines(walk, plan.consumed, [&plan](CornerRef c) {
         plan.corners.push_back(std::uint32_t(c.polygon) * 3u + std::uint32_t(c.corner));
     });

@@ -8,22 +8,34 @@ CapturedTriangles::CapturedTriangles(const Mesh& mesh, const AdjEdgeList& adjace
     for (int e = 0; e < adjacency.Count(); ++e)
         hidden_[std::size_t(e)] = !adjacency.edges[std::size_t(e)].Visible(mesh.faces);
     const int faceCount = mesh.getNumFaces();
-    materials_.resize(std::size_t(faceCount));
-    for (int m = 0; m < faceCount; ++m) materials_[std::size_t(m)] = materials.forFace(mesh, m);
+    // The material of every face, asked in face order; stored per face only once they differ.
+    material_ = faceCount > 0 ? materials.forFace(mesh, 0) : -1;
+    for (int m = 1; m < faceCount; ++m) {
+        const int material = materials.forFace(mesh, m);
+        if (materials_.empty() && material != material_) materials_.assign(std::size_t(m), material_);
+        if (!materials_.empty()) materials_.push_back(material);
+    }
     edges_.assign(std::size_t(faceCount) * 3, -1);
     linkEdges(adjacency);
-    // Faces with a side that has no edge are dropped; the others move down in face order.
-    faces_.reserve(std::size_t(faceCount));
+    // Faces with a side that has no edge are dropped; the others move down in face order. Until
+    // one is dropped, each triangle is the face of its own index and no face index is stored.
+    int kept = 0;
     for (int m = 0; m < faceCount; ++m) {
         const std::size_t from = std::size_t(m) * 3;
-        if (edges_[from] == -1 || edges_[from + 1] == -1 || edges_[from + 2] == -1) continue;
-        const std::size_t t = faces_.size();
+        if (edges_[from] == -1 || edges_[from + 1] == -1 || edges_[from + 2] == -1) {
+            if (faces_.empty())
+                for (int t = 0; t < kept; ++t) faces_.push_back(t);
+            continue;
+        }
+        const std::size_t t = std::size_t(kept++);
+        if (t == std::size_t(m)) continue;
         for (std::size_t c = 0; c < 3; ++c) edges_[t * 3 + c] = edges_[from + c];
-        materials_[t] = materials_[std::size_t(m)];
+        if (!materials_.empty()) materials_[t] = materials_[std::size_t(m)];
         faces_.push_back(m);
     }
-    edges_.resize(faces_.size() * 3);
-    materials_.resize(faces_.size());
+    count_ = kept;
+    edges_.resize(std::size_t(kept) * 3);
+    if (!materials_.empty()) materials_.resize(std::size_t(kept));
 }
 
 // Names the edge of every face side from the faces the adjacency list puts beside each edge:
@@ -56,7 +68,7 @@ void CapturedTriangles::linkEdges(const AdjEdgeList& adjacency) {
 }
 
 void CapturedTriangles::copyCorner(MeshPolygon& to, int i, CornerRef from) const {
-    const int m = faces_[std::size_t(from.polygon)];
+    const int m = faceOf(from.polygon);
     const int c = from.corner;
     to.cornerPoints[i] = point(from.polygon, c);
     to.cornerEdges[i] = edge(from.polygon, c);

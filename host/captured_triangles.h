@@ -19,15 +19,18 @@ public:
 
     // What the outline walk and the merge read (see passes/merge_outlines.h). A corner's point,
     // texture vertex and colour are checked against the mesh's own counts.
-    int polygonCount() const { return int(faces_.size()); }
-    int cornerCount(int) const { return 3; }
+    static constexpr int cornersPerPolygon = 3;
+    int polygonCount() const { return count_; }
+    int cornerCount(int) const { return cornersPerPolygon; }
     int point(int t, int c) const { return checkedIndex(face(t).v[c], mesh_.getNumVerts()); }
     int edge(int t, int c) const { return edges_[std::size_t(t) * 3 + std::size_t(c)]; }
     int edgeCount() const { return int(hidden_.size()); }
     // Whether every face beside the edge hides it: the side lies inside a modelled polygon.
     bool hiddenEdge(int e) const { return hidden_[std::size_t(e)]; }
     void copyCorner(MeshPolygon& to, int i, CornerRef from) const;
-    void copyAttributes(MeshPolygon& to, int t) const { to.material = materials_[std::size_t(t)]; }
+    void copyAttributes(MeshPolygon& to, int t) const {
+        to.material = materials_.empty() ? material_ : materials_[std::size_t(t)];
+    }
 
     // Edge e becomes newIndex[e] in every corner (-1: none).
     void renumberEdges(const std::vector<int>& newIndex);
@@ -35,12 +38,15 @@ public:
 private:
     // `index` when it names one of `count` entries (a vertex, texture vertex or colour), else -1.
     static int checkedIndex(DWORD index, int count) { return index < DWORD(count) ? int(index) : -1; }
-    const Face& face(int t) const { return mesh_.faces[std::size_t(faces_[std::size_t(t)])]; }
+    int faceOf(int t) const { return faces_.empty() ? t : faces_[std::size_t(t)]; }
+    const Face& face(int t) const { return mesh_.faces[std::size_t(faceOf(t))]; }
     void linkEdges(const AdjEdgeList& adjacency);
 
     const Mesh& mesh_;
-    std::vector<int> faces_;      // host face of each triangle
+    int count_ = 0;
+    std::vector<int> faces_;      // host face of each triangle; empty when no face was dropped
     std::vector<int> edges_;      // three per triangle: the edge from corner c to corner c + 1
-    std::vector<int> materials_;  // scene material of each triangle
+    int material_ = -1;           // the scene material of every triangle, when they share one
+    std::vector<int> materials_;  // else the scene material of each triangle
     std::vector<bool> hidden_;    // per edge
 };

@@ -4,6 +4,7 @@
 #include "passes/outline_walk.h"
 
 #include <cstddef>
+#include <type_traits>
 #include <vector>
 
 // Sets of polygon indices joined by merge edges.
@@ -15,6 +16,35 @@ public:
 
 private:
     std::vector<int> parent_;
+};
+
+// Numbers every corner of a view's polygons 0, 1, ... in polygon order: by a running sum of the
+// corner counts, or, for a view whose polygons all have `cornersPerPolygon` corners, without one.
+template <class Polygons, class = void>
+class CornerNumbers {
+public:
+    explicit CornerNumbers(const Polygons& polygons) : first_(std::size_t(polygons.polygonCount()) + 1, 0) {
+        for (int p = 0; p < polygons.polygonCount(); ++p)
+            first_[std::size_t(p) + 1] = first_[std::size_t(p)] + std::size_t(polygons.cornerCount(p));
+    }
+    std::size_t total() const { return first_.back(); }
+    std::size_t of(CornerRef c) const { return first_[std::size_t(c.polygon)] + std::size_t(c.corner); }
+
+private:
+    std::vector<std::size_t> first_;
+};
+
+template <class Polygons>
+class CornerNumbers<Polygons, std::void_t<decltype(Polygons::cornersPerPolygon)>> {
+public:
+    explicit CornerNumbers(const Polygons& polygons) : polygonCount_(std::size_t(polygons.polygonCount())) {}
+    std::size_t total() const { return polygonCount_ * std::size_t(Polygons::cornersPerPolygon); }
+    std::size_t of(CornerRef c) const {
+        return std::size_t(c.polygon) * std::size_t(Polygons::cornersPerPolygon) + std::size_t(c.corner);
+    }
+
+private:
+    std::size_t polygonCount_;
 };
 
 // A group whose outline is not exactly one closed loop cannot be one polygon: with no outline
@@ -31,20 +61,18 @@ void demoteUnmergeableGroups(OutlineWalk<Polygons>& walk) {
 
     // Every corner lies on exactly one walk cycle; a cycle through an outline corner is one
     // outline loop of the group the cycle stays in.
-    std::vector<std::size_t> firstCorner(std::size_t(polygonCount) + 1, 0);
-    for (int p = 0; p < polygonCount; ++p)
-        firstCorner[std::size_t(p) + 1] = firstCorner[std::size_t(p)] + std::size_t(polygons.cornerCount(p));
-    std::vector<bool> visited(firstCorner[std::size_t(polygonCount)], false);
+    const CornerNumbers<Polygons> corner(polygons);
+    std::vector<bool> visited(corner.total(), false);
     std::vector<int> loops(std::size_t(polygonCount), 0);
     for (int p = 0; p < polygonCount; ++p) {
         const int corners = polygons.cornerCount(p);
         for (int c = 0; c < corners; ++c) {
             const CornerRef start{p, c};
-            if (visited[firstCorner[std::size_t(p)] + std::size_t(c)] || walk.isMergeCorner(start)) continue;
+            if (visited[corner.of(start)] || walk.isMergeCorner(start)) continue;
             CornerRef at = start;
             bool outline = false;
             do {
-                visited[firstCorner[std::size_t(at.polygon)] + std::size_t(at.corner)] = true;
+                visited[corner.of(at)] = true;
                 at = walk.step(at, outline);
             } while (!(at == start));
             ++loops[std::size_t(groups.find(p))];

@@ -11,6 +11,7 @@
 #include "model/flags.h"
 #include "passes/outline_walk.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <initializer_list>
 #include <vector>
@@ -56,6 +57,8 @@ std::vector<MergedOutline> findMergedOutlines(const OutlineWalk<Polygons>& walk,
                                               VisitCorner visitCorner) {
     const Polygons& polygons = walk.polygons();
     std::vector<MergedOutline> outlines;
+    // Each outline's group has a merge edge of its own and at least two polygons.
+    outlines.reserve(std::size_t(std::min(walk.mergeEdgeCount(), polygons.polygonCount() / 2)));
     for (int f = 0; f < polygons.polygonCount(); ++f) {
         if (consumed[std::size_t(f)]) continue;
         const int corners = polygons.cornerCount(f);

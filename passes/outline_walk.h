@@ -16,6 +16,7 @@
 #include "model/flags.h"
 #include "model/scene_object.h"
 
+#include <algorithm>
 #include <vector>
 
 // A corner of a polygon; as a walk position it stands for the side from that corner onwards.
@@ -62,6 +63,8 @@ public:
     bool isMergeEdge(int edge) const { return edge >= 0 && merge_[std::size_t(edge)]; }
     bool isMergeCorner(CornerRef c) const { return isMergeEdge(edgeOf(c)); }
     int edgeCount() const { return edgeCount_; }
+    // How many edges are merge edges now.
+    int mergeEdgeCount() const { return int(std::count(merge_.begin(), merge_.end(), true)); }
     // Stops treating an edge as a merge edge.
     void demote(int edge) { merge_[std::size_t(edge)] = false; }
     int useCount(int edge) const { return uses_[std::size_t(edge)].count; }
