@@ -84,15 +84,23 @@ bool loadObjectFile(const char* path, std::vector<std::uint8_t>& bytes) {
         recordReadFailure("open", path ? errno : ENOENT);
         return false;
     }
-    // The stream's size is only a hint: a folder, for one, reports an absurd size and reads nothing.
+    // The stream's size is only a hint: a folder, for one, reports an absurd size and reads nothing,
+    // and a file may change while it is read. The expected bytes are read straight into place;
+    // whatever follows them is read in blocks.
+    std::size_t expected = 0;
     if (std::fseek(in, 0, SEEK_END) == 0) {
         const long length = std::ftell(in);
-        if (length > 0 && length < (1L << 30)) bytes.reserve(std::size_t(length));
+        if (length > 0 && length < (1L << 30)) expected = std::size_t(length);
         std::rewind(in);
     }
-    std::uint8_t block[65536];
-    std::size_t got;
-    while ((got = std::fread(block, 1, sizeof block, in)) > 0) bytes.insert(bytes.end(), block, block + got);
+    bytes.resize(expected);
+    const std::size_t first = expected ? std::fread(bytes.data(), 1, expected, in) : 0;
+    bytes.resize(first);
+    if (first == expected) {
+        std::uint8_t block[65536];
+        std::size_t got;
+        while ((got = std::fread(block, 1, sizeof block, in)) > 0) bytes.insert(bytes.end(), block, block + got);
+    }
     const bool good = !std::ferror(in);
     const int error = errno;
     std::fclose(in);
