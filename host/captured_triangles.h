@@ -19,6 +19,8 @@ public:
 
     // What the outline walk and the merge read (see passes/merge_outlines.h). A corner's point,
     // texture vertex and colour are checked against the mesh's own counts.
+    // At most 715,827,882 triangles (the adjacency list's limit), so triangle * 3 + corner fits
+    // in 31 bits.
     static constexpr int cornersPerPolygon = 3;
     int polygonCount() const { return count_; }
     int cornerCount(int) const { return cornersPerPolygon; }

@@ -17,6 +17,8 @@
 #include "model/scene_object.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <type_traits>
 #include <vector>
 
 // A corner of a polygon; as a walk position it stands for the side from that corner onwards.
@@ -48,10 +50,28 @@ private:
     const SceneObject& object_;
 };
 
+// How the walk files a corner: as the pair itself, or, for a view whose polygons all have
+// `cornersPerPolygon` corners, packed into one number (the view keeps polygon * cornersPerPolygon
+// + corner within 32 bits).
+template <class Polygons, class = void>
+struct FiledCorner {
+    using Type = CornerRef;
+    static Type pack(CornerRef c) { return c; }
+    static CornerRef unpack(Type c) { return c; }
+};
+
+template <class Polygons>
+struct FiledCorner<Polygons, std::void_t<decltype(Polygons::cornersPerPolygon)>> {
+    using Type = std::uint32_t;
+    static constexpr Type perPolygon = Type(Polygons::cornersPerPolygon);
+    static Type pack(CornerRef c) { return Type(c.polygon) * perPolygon + Type(c.corner); }
+    static CornerRef unpack(Type c) { return {int(c / perPolygon), int(c % perPolygon)}; }
+};
+
 template <class Polygons>
 class OutlineWalk {
 public:
-    // Counts the uses of every edge over the corners of the view's polygons.
+    // Finds the uses of every edge over the corners of the view's polygons.
     explicit OutlineWalk(const Polygons& polygons);
 
     const Polygons& polygons() const { return polygons_; }
@@ -67,9 +87,9 @@ public:
     int mergeEdgeCount() const { return int(std::count(merge_.begin(), merge_.end(), true)); }
     // Stops treating an edge as a merge edge.
     void demote(int edge) { merge_[std::size_t(edge)] = false; }
-    int useCount(int edge) const { return uses_[std::size_t(edge)].count; }
-    CornerRef firstUse(int edge) const { return uses_[std::size_t(edge)].first; }
-    CornerRef secondUse(int edge) const { return uses_[std::size_t(edge)].second; }
+    // The two uses of a merge edge.
+    CornerRef firstUse(int edge) const { return Filed::unpack(uses_[std::size_t(edge)].first); }
+    CornerRef secondUse(int edge) const { return Filed::unpack(uses_[std::size_t(edge)].second); }
 
     // One step along an outline: advance to the next corner of the polygon; if that corner's side
     // is a merge edge, cross to the edge's use on the other polygon. `outline` tells whether the
@@ -83,11 +103,12 @@ public:
         const int e = edgeOf(next);
         outline = !isMergeEdge(e);
         if (outline) return next;
-        const Uses& u = uses_[std::size_t(e)];
-        return u.first.polygon == next.polygon ? u.second : u.first;
+        const CornerRef first = firstUse(e);
+        return first.polygon == next.polygon ? secondUse(e) : first;
     }
 
 private:
+    using Filed = FiledCorner<Polygons>;
     // The point of the corner `offset` steps after `c`.
     int pointAt(CornerRef c, int offset) const {
         return polygons_.point(c.polygon, (c.corner + offset) % polygons_.cornerCount(c.polygon));
@@ -97,10 +118,10 @@ private:
         return pointAt(a, 0) == pointAt(b, 1) && pointAt(a, 1) == pointAt(b, 0);
     }
 
+    // The first two uses of an edge (only a merge edge's are ever read).
     struct Uses {
-        int count = 0;
-        CornerRef first{-1, -1};
-        CornerRef second{-1, -1};
+        typename Filed::Type first;
+        typename Filed::Type second;
     };
     const Polygons& polygons_;
     int edgeCount_;
@@ -114,16 +135,18 @@ OutlineWalk<Polygons>::OutlineWalk(const Polygons& polygons)
       edgeCount_(polygons.edgeCount()),
       uses_(std::size_t(edgeCount_)),
       merge_(std::size_t(edgeCount_), false) {
+    // Uses per edge, counted up to 255: only whether there are exactly two matters.
+    std::vector<std::uint8_t> useCount(std::size_t(edgeCount_), 0);
     const int polygonCount = polygons.polygonCount();
     for (int p = 0; p < polygonCount; ++p) {
         const int corners = polygons.cornerCount(p);
         for (int c = 0; c < corners; ++c) {
             const int e = edgeOf({p, c});
             if (e < 0) continue;
-            Uses& u = uses_[std::size_t(e)];
-            if (u.count == 0) u.first = {p, c};
-            else if (u.count == 1) u.second = {p, c};
-            ++u.count;
+            std::uint8_t& count = useCount[std::size_t(e)];
+            if (count == 0) uses_[std::size_t(e)].first = Filed::pack({p, c});
+            else if (count == 1) uses_[std::size_t(e)].second = Filed::pack({p, c});
+            if (count < 255) ++count;
         }
     }
     // An edge named twice by one polygon cannot be crossed: the crossing would land on the same
@@ -131,8 +154,8 @@ OutlineWalk<Polygons>::OutlineWalk(const Polygons& polygons)
     // edge lie on one side of it (faces of opposite windings, or one face over another): they do
     // not continue each other's outline either.
     for (int e = 0; e < edgeCount_; ++e) {
-        const Uses& u = uses_[std::size_t(e)];
-        merge_[std::size_t(e)] = polygons.hiddenEdge(e) && u.count == 2 && u.first.polygon != u.second.polygon &&
-                                 runOpposite(u.first, u.second);
+        if (useCount[std::size_t(e)] != 2 || !polygons.hiddenEdge(e)) continue;
+        const CornerRef first = firstUse(e), second = secondUse(e);
+        merge_[std::size_t(e)] = first.polygon != second.polygon && runOpposite(first, second);
     }
 }
