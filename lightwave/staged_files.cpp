@@ -113,11 +113,27 @@ bool StagedFiles::Output::record() {
     return false;
 }
 
+namespace {
+// A file being written is handed to the disk in steps of this size, so that the flush once it is
+// complete waits only for the last of it. Large enough that each request is worth its call.
+constexpr std::uint64_t WriteBackStep = std::uint64_t(8) << 20;
+}  // namespace
+
 bool StagedFiles::Output::write(const void* data, std::size_t size) {
     if (error_ != 0) return false;
     if (size == 0) return true;
     errno = 0;
-    return std::fwrite(data, 1, size, file_) == size || record();
+    if (std::fwrite(data, 1, size, file_) != size) return record();
+    appended_ += size;
+    if (appended_ - started_ >= WriteBackStep) startWriting();
+    return true;
+}
+
+void StagedFiles::Output::startWriting() {
+    // Up to a whole step: the last bytes may still wait in the stream's buffer.
+    const std::uint64_t end = appended_ - appended_ % WriteBackStep;
+    startWritingToDisk(file_, started_, end - started_);
+    started_ = end;
 }
 
 bool StagedFiles::Output::overwrite(std::size_t offset, const void* data, std::size_t size) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <initializer_list>
@@ -31,8 +32,12 @@ public:
         friend class StagedFiles;
         explicit Output(std::FILE* file) : file_(file) {}
         bool record();
+        // Starts the disk writing the part appended since the last start, once it is large enough.
+        void startWriting();
         std::FILE* file_;
         int error_ = 0;
+        std::uint64_t appended_ = 0;  // bytes appended so far (the file's length)
+        std::uint64_t started_ = 0;   // the disk was asked to write the bytes before this offset
     };
 
     StagedFiles() = default;

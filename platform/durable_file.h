@@ -2,11 +2,19 @@
 // target in one step, so that a reader of a target sees either the old file or the whole new one.
 #pragma once
 
+#include <cstdint>
+#include <cstdio>
+
 // Asks the system to write the data of the closed files `paths` to the disk: file by file for a
 // few files (only their own data is waited for); for many, one request per file system where the
 // system offers it (so that an export of many files waits for the disk once). Nonzero on
 // success; 0 with errno set otherwise.
 int flushFilesToDisk(const char* const* paths, int count);
+// Asks the system to start writing `length` bytes of the open file `file`, from `offset` on, to the
+// disk without waiting for them: the disk then works while the rest of the file is being made, and
+// the flush of the finished file has less left to wait for. Only a hint: nothing is reported, and
+// where the system offers no such request nothing happens.
+void startWritingToDisk(std::FILE* file, std::uint64_t offset, std::uint64_t length);
 // Renames `from` to `to`, replacing a file `to` that exists. Nonzero on success; 0 with errno set
 // otherwise (`to` is a folder, for one).
 int moveFileOver(const char* from, const char* to);

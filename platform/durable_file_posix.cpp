@@ -56,6 +56,18 @@ int flushFilesToDisk(const char* const* paths, int count) {
     return 1;
 }
 
+void startWritingToDisk(std::FILE* file, std::uint64_t offset, std::uint64_t length) {
+#ifdef __linux__
+    // Starts the write-back of the range's dirty pages and returns; pages still being written are
+    // not waited for.
+    if (file && length > 0) sync_file_range(fileno(file), off64_t(offset), off64_t(length), SYNC_FILE_RANGE_WRITE);
+#else
+    (void)file;
+    (void)offset;
+    (void)length;
+#endif
+}
+
 int moveFileOver(const char* from, const char* to) {
     return from && to && std::rename(from, to) == 0 ? 1 : 0;
 }

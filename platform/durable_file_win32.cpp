@@ -18,6 +18,14 @@ int flushFilesToDisk(const char* const* paths, int count) {
     return 1;
 }
 
+// Windows has no request to start writing part of a file without waiting: the commit at the end
+// writes it all.
+void startWritingToDisk(std::FILE* file, std::uint64_t offset, std::uint64_t length) {
+    (void)file;
+    (void)offset;
+    (void)length;
+}
+
 // MoveFileExA replaces the target in one step; the system's error becomes the errno the callers
 // report from.
 int moveFileOver(const char* from, const char* to) {
