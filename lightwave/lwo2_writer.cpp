@@ -16,8 +16,7 @@ namespace {
 // opposite winding, v counted from the bottom of the image, world-space points, axes (x, y, -z).
 void convertForLightWave(Scene& scene) {
     assignDefaultMaterial(scene);
-    removeFaceEdges(scene);
-    convertEdgesToLines(scene);
+    replaceEdgesWithLines(scene);
     reversePolygons(scene);
     flipTextureCoordinates(scene, FlipV);
     bakeTransforms(scene);

@@ -7,4 +7,7 @@ bool reversePolygons(Scene& scene);
 bool assignDefaultMaterial(Scene& scene);
 bool removeFaceEdges(Scene& scene);
 bool convertEdgesToLines(Scene& scene);
+// removeFaceEdges followed by convertEdgesToLines, with the same result, compacting each object
+// once instead of twice where it can.
+bool replaceEdgesWithLines(Scene& scene);
 bool removeUnusedMaterials(Scene& scene);

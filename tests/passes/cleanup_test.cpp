@@ -2,6 +2,9 @@
 #include "passes/cleanup.h"
 
 #include <cstring>
+#include <functional>
+#include <sstream>
+#include <string>
 
 #include "mesh_fixture.h"
 
@@ -147,6 +150,101 @@ TEST(EdgePassesTest, EdgeIndicesThatNameNoEdgeAreIgnored) {
     removeFaceEdges(scene);
     // Only the edge the polygon really names goes.
     EXPECT_EQ(object.edgeCount, 2);
+}
+
+// Every value of an object the edge passes can change, as text, so that two results compare whole.
+std::string objectState(const SceneObject& object) {
+    std::ostringstream out;
+    out << "points " << object.pointCount << "/" << object.pointCapacity << ":";
+    for (int i = 0; i < object.pointCount; ++i)
+        out << " " << object.points[i].position.x << "f" << object.points[i].flags << "r" << object.points[i].remap;
+    out << "\nedges " << object.edgeCount << "/" << object.edgeCapacity << (object.edges ? " stored" : "");
+    out << "\nuvs " << object.uvCount << "/" << object.uvCapacity << ":";
+    for (int i = 0; i < object.uvCount; ++i) out << " " << object.uvs[i].u << "r" << object.uvs[i].remap;
+    out << "\npolygons " << object.polygonCount << "/" << object.polygonCapacity << ":";
+    for (int i = 0; i < object.polygonCount; ++i) {
+        const MeshPolygon& p = object.polygons[i];
+        out << "\n  m" << p.material << " f" << p.flags << " r" << p.remap << " |";
+        for (int c = 0; c < p.cornerCount; ++c)
+            out << " " << p.cornerPoints[c] << "," << p.cornerEdges[c] << "," << p.cornerUvs[c] << ","
+                << p.cornerNormals[c] << "," << p.cornerColors[c];
+    }
+    return out.str();
+}
+
+// Scenes that take each way through the one-compaction form: face edges only, free and broken
+// edges, points flagged for removal with and without free edges, an object without points,
+// polygons and texture entries flagged for removal, sides naming no edge.
+TEST(EdgePassesTest, ReplacingEdgesWithLinesEqualsBothPassesInTurn) {
+    const std::vector<std::pair<const char*, std::function<void(SceneObject&)>>> cases = {
+        {"face edges only",
+         [](SceneObject& o) {
+             addPoints(o, 4);
+             MeshBuilder mesh(o);
+             mesh.polygon({0, 1, 2});
+             mesh.polygon({0, 2, 3});
+         }},
+        {"free, broken and flagged edges",
+         [](SceneObject& o) {
+             addPoints(o, 6);
+             MeshBuilder mesh(o);
+             mesh.polygon({0, 1, 2});
+             mesh.edge(3, 4);
+             mesh.edge(4, 9);
+             o.edges[mesh.edge(5, 3)].flags |= Deleted;
+             mesh.edge(2, 5);
+         }},
+        {"removed point redirected, free edge on it",
+         [](SceneObject& o) {
+             addPoints(o, 6);
+             MeshBuilder mesh(o);
+             mesh.polygon({0, 1, 2});
+             mesh.edge(3, 4);
+             mesh.edge(1, 5);
+             o.points[3].flags |= Deleted;
+             o.points[3].remap = 5;
+             o.points[4].flags |= Deleted;
+         }},
+        {"removed point, no free edge",
+         [](SceneObject& o) {
+             addPoints(o, 5);
+             MeshBuilder mesh(o);
+             mesh.polygon({0, 3, 4});
+             mesh.polygon({0, 1, 3});
+             o.points[1].flags |= Deleted;
+         }},
+        {"no points",
+         [](SceneObject& o) {
+             MeshBuilder mesh(o);
+             mesh.polygon({0, 1, 2});
+             mesh.edge(4, 5);
+         }},
+        {"removed polygon and texture entry, sides naming no edge",
+         [](SceneObject& o) {
+             addPoints(o, 5);
+             MeshBuilder mesh(o);
+             mesh.polygon({0, 1, 2});
+             mesh.polygon({2, 3, 4});
+             mesh.edge(0, 4);
+             o.polygons[0].flags |= Deleted;
+             o.polygons[1].cornerEdges[0] = 42;
+             o.polygons[1].cornerPoints[2] = 17;
+             o.resizeUvs(2);
+             o.uvCount = 2;
+             o.uvs[0].flags |= Deleted;
+             o.uvs[1].u = 0.5f;
+             o.polygons[1].cornerUvs[1] = 1;
+             o.polygons[1].cornerUvs[2] = 0;
+         }},
+    };
+    for (const auto& entry : cases) {
+        Scene inTurn, replaced;
+        for (Scene* scene : {&inTurn, &replaced}) entry.second(newObject(*scene));
+        removeFaceEdges(inTurn);
+        convertEdgesToLines(inTurn);
+        replaceEdgesWithLines(replaced);
+        EXPECT_EQ(objectState(replaced.objects[0]), objectState(inTurn.objects[0])) << entry.first;
+    }
 }
 
 }  // namespace
