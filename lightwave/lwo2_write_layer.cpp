@@ -79,8 +79,8 @@ void writeLayer(const Scene& scene, int objectIndex, ChunkWriter& chunk, ByteBuf
     const SceneObject& object = scene.objects[objectIndex];
     // The lists are only read when their map is written.
     CornerSlots uvSlots, colorSlots;
-    if (object.uvCount != 0) uvSlots.build(object, &MeshPolygon::cornerUvs);
-    if (object.colorCount != 0) colorSlots.build(object, &MeshPolygon::cornerColors);
+    CornerSlots::buildBoth(object, object.uvCount != 0 ? &uvSlots : nullptr,
+                           object.colorCount != 0 ? &colorSlots : nullptr);
     const auto appendUvEntry = [&](int e) { appendUv(chunk, object.uvs[e]); };
     const auto appendColorEntry = [&](int e) { appendColor(chunk, object.colors[e]); };
 

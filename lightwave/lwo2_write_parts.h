@@ -67,8 +67,9 @@ public:
         int entry;    // index into the object's uvs or colors
     };
 
-    // `entries` selects MeshPolygon::cornerUvs or MeshPolygon::cornerColors.
-    void build(const SceneObject& object, int* MeshPolygon::*entries);
+    // The lists of the texture coordinates and of the colours at once, slot 0 of both in one walk
+    // over the polygons; a null list is not built.
+    static void buildBoth(const SceneObject& object, CornerSlots* uvs, CornerSlots* colors);
     // Slot 0's entry of `point`, -1 when no corner gives the point one.
     int firstEntry(int point) const { return first_[std::size_t(point)]; }
     int laterCount(int point) const {
@@ -78,6 +79,16 @@ public:
     const Slot& later(int point, int k) const { return later_[std::size_t(start_[std::size_t(point)] + k)]; }
 
 private:
+    // Slot 0 of `point` when it has none yet; otherwise counts a later slot when `entry` differs.
+    void takeFirst(std::size_t point, int entry, std::size_t& laterSlots) {
+        if (entry == -1) return;
+        int& first = first_[point];
+        if (first == -1) first = entry;
+        else if (entry != first) ++laterSlots;
+    }
+    // Places the `laterSlots` later slots, once slot 0 of every point is known.
+    void placeLater(const SceneObject& object, int* MeshPolygon::*entries, std::size_t laterSlots);
+
     std::vector<int> first_;
     std::vector<int> start_;  // points + 1 offsets into later_, or empty when there are no later slots
     std::vector<Slot> later_;
