@@ -6,11 +6,18 @@ namespace {
 const char* const UvMapName = "OBJ_UVTextureMap";
 const char* const ColorMapName = "OBJ_VColorMap";
 
-void writeBoundingBox(const SceneObject& object, ChunkWriter& chunk) {
+// The box around the points, grown point by point in their order: the first point is the box,
+// every later one widens it where it lies outside.
+struct BoundingBox {
     Vec3 low, high;
-    if (object.pointCount > 0) low = high = object.points[0].position;
-    for (int i = 1; i < object.pointCount; ++i) {
-        const Vec3& p = object.points[i].position;
+    bool empty = true;
+
+    void add(const Vec3& p) {
+        if (empty) {
+            low = high = p;
+            empty = false;
+            return;
+        }
         if (p.x < low.x) low.x = p.x;
         if (p.y < low.y) low.y = p.y;
         if (p.z < low.z) low.z = p.z;
@@ -18,9 +25,7 @@ void writeBoundingBox(const SceneObject& object, ChunkWriter& chunk) {
         if (p.y > high.y) high.y = p.y;
         if (p.z > high.z) high.z = p.z;
     }
-    chunk.appendVec12(low.x, low.y, low.z);
-    chunk.appendVec12(high.x, high.y, high.z);
-}
+};
 
 void appendUv(ChunkWriter& chunk, const UvEntry& uv) {
     chunk.appendF4(uv.u);
@@ -92,15 +97,19 @@ void writeLayer(const Scene& scene, int objectIndex, ChunkWriter& chunk, ByteBuf
     chunk.appendS0(object.name);
     chunk.end();
 
+    // The box is taken while the points are written, so they are read once.
+    BoundingBox box;
     chunk.beginInChunk("PNTS", body);
     for (int p = 0; p < object.pointCount; ++p) {
         const Vec3& v = object.points[p].position;
         chunk.appendVec12(v.x, v.y, v.z);
+        box.add(v);
     }
     chunk.end();
 
     chunk.beginInChunk("BBOX", body);
-    writeBoundingBox(object, chunk);
+    chunk.appendVec12(box.low.x, box.low.y, box.low.z);
+    chunk.appendVec12(box.high.x, box.high.y, box.high.z);
     chunk.end();
 
     if (object.uvCount != 0) {
@@ -120,13 +129,19 @@ void writeLayer(const Scene& scene, int objectIndex, ChunkWriter& chunk, ByteBuf
     }
     chunk.end();
 
+    // While the polygons are written: whether they all have one surface (the usual case), so that
+    // the surface tags need not read the polygons again.
     int writtenCount = 0;
+    int sharedMaterial = object.polygonCount > 0 ? object.polygons[0].material : -1;
+    bool oneMaterial = true;
     chunk.beginInChunk("POLS", body);
     chunk.appendId4("FACE");
     forEachWrittenPolygon(object, [&](const WrittenPolygon& piece, int) {
-        const int* points = object.polygons[piece.polygon].cornerPoints;
+        const MeshPolygon& polygon = object.polygons[piece.polygon];
+        const int* points = polygon.cornerPoints;
         chunk.appendU2(piece.count);
         for (int i = 0; i < piece.count; ++i) chunk.appendVX(points[sourceCorner(piece, i)]);
+        oneMaterial = oneMaterial && polygon.material == sharedMaterial;
         ++writtenCount;
     });
     chunk.end();
@@ -139,14 +154,24 @@ void writeLayer(const Scene& scene, int objectIndex, ChunkWriter& chunk, ByteBuf
     }
     chunk.end();
 
+    // A polygon without a surface (-1) gets no tag.
     chunk.beginInChunk("PTAG", body);
     chunk.appendId4("SURF");
-    forEachWrittenPolygon(object, [&](const WrittenPolygon& piece, int w) {
-        const int material = object.polygons[piece.polygon].material;
-        if (material == -1) return;
-        chunk.appendVX(w);
-        chunk.appendU2(material);
-    });
+    if (oneMaterial) {
+        if (sharedMaterial != -1) {
+            for (int w = 0; w < writtenCount; ++w) {
+                chunk.appendVX(w);
+                chunk.appendU2(sharedMaterial);
+            }
+        }
+    } else {
+        forEachWrittenPolygon(object, [&](const WrittenPolygon& piece, int w) {
+            const int material = object.polygons[piece.polygon].material;
+            if (material == -1) return;
+            chunk.appendVX(w);
+            chunk.appendU2(material);
+        });
+    }
     chunk.end();
 
     if (object.uvCount != 0) {
