@@ -17,10 +17,8 @@ namespace {
 void convertForLightWave(Scene& scene) {
     assignDefaultMaterial(scene);
     replaceEdgesWithLines(scene);
-    reversePolygons(scene);
     flipTextureCoordinates(scene, FlipV);
-    bakeTransforms(scene);
-    remapAxes(scene, AxisPosX, AxisPosY, AxisNegZ);
+    reverseBakeAndRemapAxes(scene, AxisPosX, AxisPosY, AxisNegZ);
     setHandedness(scene, 1);
 }
 

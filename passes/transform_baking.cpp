@@ -3,6 +3,8 @@
 
 #include <cmath>
 
+#include "passes/vector_steps.h"
+
 namespace {
 
 // Matrix that carries normals along with points transformed by `world`: the inverse transpose of
@@ -27,28 +29,22 @@ Mat4 normalMatrixOf(const Mat4& world) {
     return n;
 }
 
-void transformNormal(Vec3& normal, const Mat4& normalMatrix) {
-    normal = transformPoint(normal, normalMatrix);
-    normal.normalize();
-}
-
 }  // namespace
+
+WorldBaking::WorldBaking(const Mat4& world) : world_(world), normalMatrix_(normalMatrixOf(world)) {}
 
 bool bakeTransforms(Scene& scene) {
     for (int i = 0; i < scene.objectCount; ++i) {
         SceneObject& object = scene.objects[i];
-        const Mat4 world = object.transform.worldMatrix;
-        for (int j = 0; j < object.pointCount; ++j)
-            object.points[j].position = transformPoint(object.points[j].position, world);
-
-        const Mat4 normalMatrix = normalMatrixOf(world);
+        const WorldBaking baking(object.transform.worldMatrix);
+        for (int j = 0; j < object.pointCount; ++j) object.points[j].position = baking.point(object.points[j].position);
         for (int j = 0; j < object.polygonCount; ++j) {
             MeshPolygon& polygon = object.polygons[j];
-            transformNormal(polygon.normal, normalMatrix);
+            baking.normal(polygon.normal);
             if (Vec3* vectors = polygon.cornerNormalVectors)  // absent: zero vectors, which stay zero
-                for (int k = 0; k < polygon.cornerCount; ++k) transformNormal(vectors[k], normalMatrix);
+                for (int k = 0; k < polygon.cornerCount; ++k) baking.normal(vectors[k]);
         }
-        for (int j = 0; j < object.normalCount; ++j) transformNormal(object.normals[j].normal, normalMatrix);
+        for (int j = 0; j < object.normalCount; ++j) baking.normal(object.normals[j].normal);
 
         object.transform.reset();
     }

@@ -1,7 +1,14 @@
 // Axis remap, handedness and texture-coordinate flips.
 #include "passes/axes.h"
 
+#include <cstdint>
+#include <cstring>
+#include <sstream>
+#include <string>
+
 #include "mesh_fixture.h"
+#include "passes/cleanup.h"
+#include "passes/hierarchy.h"
 
 namespace {
 
@@ -206,6 +213,99 @@ TEST(FlipTextureCoordinatesTest, FlippingTwiceRestoresV) {
     flipTextureCoordinates(scene, FlipV);
     flipTextureCoordinates(scene, FlipV);
     EXPECT_FLOAT_EQ(object.uvs[0].v, 0.7f);
+}
+
+// Every value the winding, baking and axis passes can change, bit for bit, as text.
+class StateText {
+public:
+    std::string of(const Scene& scene) {
+        out_.str("");
+        out_ << "axes " << scene.axisX << scene.axisY << scene.axisZ;
+        for (int o = 0; o < scene.objectCount; ++o) {
+            const SceneObject& object = scene.objects[o];
+            out_ << "\nobject " << o;
+            transform(object.transform);
+            transform(object.auxTransform);
+            for (int k = 0; k < object.keyCount; ++k) transform(object.keys[k]);
+            for (int i = 0; i < object.pointCount; ++i) vec(object.points[i].position), vec(object.points[i].normal);
+            for (int i = 0; i < object.polygonCount; ++i) {
+                const MeshPolygon& p = object.polygons[i];
+                vec(p.normal);
+                for (int c = 0; c < p.cornerCount; ++c) {
+                    out_ << " " << p.cornerPoints[c] << "," << p.cornerEdges[c] << "," << p.cornerUvs[c];
+                    vec(p.cornerNormalVector(c));
+                }
+            }
+            for (int i = 0; i < object.normalCount; ++i) vec(object.normals[i].normal);
+        }
+        return out_.str();
+    }
+
+private:
+    void bits(float f) {
+        std::uint32_t b;
+        std::memcpy(&b, &f, 4);
+        out_ << " " << std::hex << b << std::dec;
+    }
+    void vec(const Vec3& v) { bits(v.x), bits(v.y), bits(v.z); }
+    void transform(const Transform& t) {
+        for (const Mat4* m : {&t.worldMatrix, &t.localMatrix})
+            for (int i = 0; i < 4; ++i)
+                for (int j = 0; j < 4; ++j) bits(m->m[i][j]);
+        for (const Vec3* v : {&t.worldPosition, &t.worldRotation, &t.worldScale, &t.localPosition, &t.localRotation,
+                              &t.localScale})
+            vec(*v);
+    }
+    std::ostringstream out_;
+};
+
+// A parent turned and scaled unevenly, a mirrored child (negative scale), keys, point normals,
+// polygon and corner normal vectors, shared normals, a zero normal and a negative zero.
+void placedScene(Scene& scene, int axisX, int axisY, int axisZ) {
+    scene.axisX = axisX, scene.axisY = axisY, scene.axisZ = axisZ;
+    for (int o = 0; o < 2; ++o) {
+        SceneObject& object = newObject(scene);
+        object.parent = o - 1;
+        object.transform.localPosition.set(1.5f * float(o + 1), -2.0f, 0.25f);
+        object.transform.localRotation.set(0.3f, -0.7f * float(o + 1), 1.1f);
+        object.transform.localScale.set(o ? -1.0f : 2.0f, 0.5f, 3.0f);
+        object.auxTransform.localPosition.set(4, 5, 6);
+        object.resizeKeys(1);
+        object.keyCount = 1;
+        object.keys[0].localRotation.set(0.5f, 0.25f, -1.0f);
+        object.keys[0].localScale.set(1, -2, 3);
+        addPoints(object, 5);
+        object.points[1].position.set(-0.0f, 7.0f, -3.5f);
+        object.points[2].normal.set(0, 0.6f, 0.8f);
+        MeshBuilder mesh(object);
+        const int quad = mesh.polygon({0, 1, 2, 3});
+        const int triangle = mesh.polygon({1, 4, 2});
+        object.polygons[quad].normal.set(0, 0, 1);
+        object.polygons[triangle].normal.set(0.1f, -0.2f, 0.9f);
+        object.polygons[triangle].setCornerNormalVector(0, Vec3(1, 0, 0));
+        object.polygons[triangle].setCornerNormalVector(2, Vec3(0.3f, 0.4f, -0.5f));
+        object.resizeNormals(2);
+        object.normalCount = 2;
+        object.normals[0].normal.set(0, 1, 0);
+    }
+    computeWorldTransforms(scene);
+}
+
+TEST(ReverseBakeAndRemapAxesTest, EqualsTheThreePassesInTurn) {
+    const int conventions[][3] = {{AxisPosX, AxisPosY, AxisPosZ}, {AxisPosX, AxisNegZ, AxisPosY},
+                                  {AxisNegY, AxisPosZ, AxisNegX}, {AxisPosX, AxisPosX, AxisPosZ}};
+    for (const auto& source : conventions) {
+        Scene inTurn, together;
+        placedScene(inTurn, source[0], source[1], source[2]);
+        placedScene(together, source[0], source[1], source[2]);
+        reversePolygons(inTurn);
+        bakeTransforms(inTurn);
+        remapAxes(inTurn, AxisPosX, AxisPosY, AxisNegZ);
+        reverseBakeAndRemapAxes(together, AxisPosX, AxisPosY, AxisNegZ);
+        StateText text;
+        const std::string expected = text.of(inTurn);
+        EXPECT_EQ(text.of(together), expected) << "from axes " << source[0] << source[1] << source[2];
+    }
 }
 
 }  // namespace
