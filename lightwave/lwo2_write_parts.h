@@ -3,6 +3,8 @@
 // chunk builders. They work on a scene that is already in LightWave's conventions.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "lightwave/encoding.h"
@@ -60,6 +62,9 @@ bool referencesValid(const Scene& scene);
 // index); corners that repeat slot 0's entry take none. Slot 0 goes to "VMAP", the later slots to
 // "VMAD". Stored compactly: slot 0's entry per point, and the later slots in one array with a
 // start offset per point (only made when some point has later slots, which most objects lack).
+// Objects with one entry per point, numbered as the points (as read from per-point maps), need no
+// table for slot 0: every corner names the entry of its point's number, so one bit per point says
+// whether it has one. The table is made only when a corner names another entry.
 class CornerSlots {
 public:
     struct Slot {
@@ -71,7 +76,10 @@ public:
     // over the polygons; a null list is not built.
     static void buildBoth(const SceneObject& object, CornerSlots* uvs, CornerSlots* colors);
     // Slot 0's entry of `point`, -1 when no corner gives the point one.
-    int firstEntry(int point) const { return first_[std::size_t(point)]; }
+    int firstEntry(int point) const {
+        if (table_) return first_[std::size_t(point)];
+        return hasEntry(std::size_t(point)) ? point : -1;
+    }
     int laterCount(int point) const {
         return start_.empty() ? 0 : start_[std::size_t(point) + 1] - start_[std::size_t(point)];
     }
@@ -79,18 +87,34 @@ public:
     const Slot& later(int point, int k) const { return later_[std::size_t(start_[std::size_t(point)] + k)]; }
 
 private:
+    using Word = std::uint64_t;
+    static constexpr std::size_t WordBits = 64;
+
+    bool hasEntry(std::size_t point) const { return (numbered_[point / WordBits] >> (point % WordBits)) & 1u; }
     // Slot 0 of `point` when it has none yet; otherwise counts a later slot when `entry` differs.
     void takeFirst(std::size_t point, int entry, std::size_t& laterSlots) {
         if (entry == -1) return;
+        if (!table_) {
+            if (std::size_t(entry) == point) {  // slot 0 or a repeat of it
+                numbered_[point / WordBits] |= Word(1) << (point % WordBits);
+                return;
+            }
+            makeTable();
+        }
         int& first = first_[point];
         if (first == -1) first = entry;
         else if (entry != first) ++laterSlots;
     }
+    // Turns the bits into the table of slot 0 per point, for a corner that names another entry.
+    void makeTable();
     // Places the `laterSlots` later slots, once slot 0 of every point is known.
     void placeLater(const SceneObject& object, int* MeshPolygon::*entries, std::size_t laterSlots);
 
-    std::vector<int> first_;
-    std::vector<int> start_;  // points + 1 offsets into later_, or empty when there are no later slots
+    std::size_t points_ = 0;
+    bool table_ = false;          // first_ holds slot 0; otherwise numbered_ does
+    std::vector<Word> numbered_;  // one bit per point while there is no table
+    std::vector<int> first_;      // slot 0's entry per point once there is a table
+    std::vector<int> start_;      // points + 1 offsets into later_, or empty when there are no later slots
     std::vector<Slot> later_;
 };
 

@@ -58,7 +58,10 @@ void CornerSlots::buildBoth(const SceneObject& object, CornerSlots* uvs, CornerS
     const std::size_t points = std::size_t(object.pointCount);
     for (CornerSlots* slots : {uvs, colors}) {
         if (!slots) continue;
-        slots->first_.assign(points, -1);
+        slots->points_ = points;
+        slots->numbered_.assign((points + WordBits - 1) / WordBits, 0);
+        slots->table_ = false;
+        slots->first_.clear();
         slots->start_.clear();
         slots->later_.clear();
     }
@@ -71,6 +74,14 @@ void CornerSlots::buildBoth(const SceneObject& object, CornerSlots* uvs, CornerS
     });
     if (uvLater != 0) uvs->placeLater(object, &MeshPolygon::cornerUvs, uvLater);
     if (colorLater != 0) colors->placeLater(object, &MeshPolygon::cornerColors, colorLater);
+}
+
+void CornerSlots::makeTable() {
+    first_.assign(points_, -1);
+    for (std::size_t p = 0; p < points_; ++p)
+        if (hasEntry(p)) first_[p] = int(p);
+    numbered_.clear();
+    table_ = true;
 }
 
 void CornerSlots::placeLater(const SceneObject& object, int* MeshPolygon::*entries, std::size_t laterSlots) {
