@@ -9,24 +9,9 @@ Vec3& Vec3::operator+=(const Vec3& o) {
     return *this;
 }
 
-Vec3& Vec3::operator*=(float s) {
-    x *= s;
-    y *= s;
-    z *= s;
-    return *this;
-}
-
 Vec3& Vec3::operator*=(const Mat4& m) { return *this = transformPoint(*this, m); }
 
 Vec3& Vec3::operator*=(const Quat& q) { return *this = ::rotate(*this, q); }
-
-float Vec3::length() const { return std::sqrt(x * x + y * y + z * z); }
-
-void Vec3::normalize() {
-    const float l = length();
-    // A zero vector stays zero instead of becoming a division by zero.
-    *this *= l > 0.0f ? 1.0f / l : 0.0f;
-}
 
 Vec3 Vec3::normalized() const {
     Vec3 copy = *this;
@@ -42,17 +27,6 @@ float dot(const Vec3& a, const Vec3& b) { return a.x * b.x + a.y * b.y + a.z * b
 
 Vec3 cross(const Vec3& a, const Vec3& b) {
     return Vec3(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x);
-}
-
-Vec3 transformPoint(const Vec3& v, const Mat4& m) {
-    const auto& e = m.m;
-    Vec3 r(v.x * e[0][0] + v.y * e[1][0] + v.z * e[2][0] + e[3][0],
-           v.x * e[0][1] + v.y * e[1][1] + v.z * e[2][1] + e[3][1],
-           v.x * e[0][2] + v.y * e[1][2] + v.z * e[2][2] + e[3][2]);
-    const float w = v.x * e[0][3] + v.y * e[1][3] + v.z * e[2][3] + e[3][3];
-    // Only a clearly positive w is divided out; affine placements have w = 1.
-    if (w > 0.0001f) r *= 1.0f / w;
-    return r;
 }
 
 Vec3 rotate(const Vec3& v, const Quat& q) {

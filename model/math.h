@@ -2,6 +2,8 @@
 // Row-vector convention: a point p is transformed as p * M; the translation is row 3.
 #pragma once
 
+#include <cmath>
+
 // Codes of the order in which three axis rotations act on a point.
 enum RotationOrder : int { OrderXYZ = 0, OrderXZY = 1, OrderYXZ = 2, OrderYZX = 3, OrderZXY = 4, OrderZYX = 5 };
 
@@ -30,7 +32,7 @@ Vec3 operator-(const Vec3& a, const Vec3& b);
 Vec3 operator-(const Vec3& a);
 float dot(const Vec3& a, const Vec3& b);
 Vec3 cross(const Vec3& a, const Vec3& b);
-Vec3 transformPoint(const Vec3& v, const Mat4& m);
+inline Vec3 transformPoint(const Vec3& v, const Mat4& m);
 Vec3 rotate(const Vec3& v, const Quat& q);
 
 class Color4 {
@@ -84,3 +86,31 @@ public:
 };
 
 Mat4 operator*(const Mat4& a, const Mat4& b);
+
+// Inline: the passes call these once per point and polygon of meshes of millions.
+
+inline Vec3& Vec3::operator*=(float s) {
+    x *= s;
+    y *= s;
+    z *= s;
+    return *this;
+}
+
+inline float Vec3::length() const { return std::sqrt(x * x + y * y + z * z); }
+
+inline void Vec3::normalize() {
+    const float l = length();
+    // A zero vector stays zero instead of becoming a division by zero.
+    *this *= l > 0.0f ? 1.0f / l : 0.0f;
+}
+
+inline Vec3 transformPoint(const Vec3& v, const Mat4& m) {
+    const auto& e = m.m;
+    Vec3 r(v.x * e[0][0] + v.y * e[1][0] + v.z * e[2][0] + e[3][0],
+           v.x * e[0][1] + v.y * e[1][1] + v.z * e[2][1] + e[3][1],
+           v.x * e[0][2] + v.y * e[1][2] + v.z * e[2][2] + e[3][2]);
+    const float w = v.x * e[0][3] + v.y * e[1][3] + v.z * e[2][3] + e[3][3];
+    // Only a clearly positive w is divided out; affine placements have w = 1.
+    if (w > 0.0001f) r *= 1.0f / w;
+    return r;
+}
