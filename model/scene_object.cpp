@@ -203,13 +203,6 @@ void SceneObject::copyFrom(const SceneObject& other) {
 
 namespace {
 
-template <class T>
-bool anyDeleted(const T* items, int count) {
-    for (int i = 0; i < count; ++i)
-        if (items[i].flags & Deleted) return true;
-    return false;
-}
-
 // The new indices of one record array during compaction. An array that loses no entry keeps
 // every index, so its entries are numbered in place and references into it need no look-up:
 // they stay as they are when they name an entry and become -1 otherwise, exactly what the
@@ -217,12 +210,14 @@ bool anyDeleted(const T* items, int count) {
 template <class T>
 class Renumbering {
 public:
-    Renumbering(T* items, int count) : items_(items), count_(count), removes_(anyDeleted(items, count)) {
-        if (removes_) {
-            record_storage::assignRemaps(items, count, Deleted);
-        } else {
-            for (int i = 0; i < count; ++i) items[i].remap = i;
-        }
+    // One pass numbers the entries in place until the first removed one, if any; only then are
+    // they numbered again with the removals (which reads only the removed entries' remap values,
+    // none of which the first pass wrote).
+    Renumbering(T* items, int count) : items_(items), count_(count) {
+        int i = 0;
+        for (; i < count && !(items[i].flags & Deleted); ++i) items[i].remap = i;
+        removes_ = i < count;
+        if (removes_) record_storage::assignRemaps(items, count, Deleted);
     }
     bool removes() const { return removes_; }
     int operator()(int index) const {
@@ -252,7 +247,7 @@ bool SceneObject::compact() {
     const Renumbering<NormalEntry> normalIndex(normals, normalCount);
     const Renumbering<ColorEntry> colorIndex(colors, colorCount);
     const Renumbering<UvEntry> uvIndex(uvs, uvCount);
-    const bool removesPolygons = anyDeleted(polygons, polygonCount);
+    bool removesPolygons = false;  // noted while the polygons are visited anyway
 
     // References to entries that do not exist become -1 like references to removed entries.
     for (int i = 0; i < edgeCount; ++i) {
@@ -261,6 +256,7 @@ bool SceneObject::compact() {
     }
     for (int i = 0; i < polygonCount; ++i) {
         MeshPolygon& p = polygons[i];
+        if (p.flags & Deleted) removesPolygons = true;
         for (int c = 0; c < p.cornerCount; ++c) {
             p.cornerPoints[c] = pointIndex(p.cornerPoints[c]);
             p.cornerEdges[c] = edgeIndex(p.cornerEdges[c]);
