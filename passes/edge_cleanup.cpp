@@ -1,8 +1,6 @@
 // Edge passes for the object writer: outline edges go, free-standing edges become lines.
 #include "passes/cleanup.h"
 
-#include <vector>
-
 namespace {
 
 bool namesPoint(const SceneObject& object, int point) {
@@ -15,17 +13,26 @@ bool anyPointDeleted(const SceneObject& object) {
     return false;
 }
 
-// Which edges a polygon side names (indices that name no edge are ignored).
-std::vector<bool> faceEdges(const SceneObject& object) {
-    std::vector<bool> onFace(std::size_t(object.edgeCount), false);
+// Flags every edge a polygon side names for removal (indices that name no edge are ignored) and
+// returns how many of them were not flagged before.
+int flagFaceEdges(SceneObject& object) {
+    int flagged = 0;
     for (int j = 0; j < object.polygonCount; ++j) {
         const MeshPolygon& polygon = object.polygons[j];
         for (int c = 0; c < polygon.cornerCount; ++c) {
             const int e = polygon.cornerEdges[c];
-            if (e >= 0 && e < object.edgeCount) onFace[std::size_t(e)] = true;
+            if (e < 0 || e >= object.edgeCount || (object.edges[e].flags & Deleted)) continue;
+            object.edges[e].flags |= Deleted;
+            ++flagged;
         }
     }
-    return onFace;
+    return flagged;
+}
+
+int keptEdges(const SceneObject& object) {
+    int kept = 0;
+    for (int e = 0; e < object.edgeCount; ++e) kept += (object.edges[e].flags & Deleted) ? 0 : 1;
+    return kept;
 }
 
 void removeObjectFaceEdges(SceneObject& object) {
@@ -67,19 +74,20 @@ void convertObjectEdgesToLines(SceneObject& object) {
 // two passes run one after the other. (The first pass leaves the face edges of an object without
 // points, but the second removes them without making lines either way.)
 void replaceObjectEdgesWithLines(SceneObject& object) {
-    const std::vector<bool> onFace = faceEdges(object);
-    std::vector<int> free;  // edges that survive the first pass, in order
-    for (int e = 0; e < object.edgeCount; ++e)
-        if (!onFace[std::size_t(e)] && !(object.edges[e].flags & Deleted)) free.push_back(e);
-    if (!free.empty() && anyPointDeleted(object)) {
-        removeObjectFaceEdges(object);
+    // The edges left unflagged are those the first pass keeps; usually every edge is a side.
+    const int kept = flagFaceEdges(object) == object.edgeCount ? 0 : keptEdges(object);
+    if (kept > 0 && anyPointDeleted(object)) {
+        removeObjectFaceEdges(object);  // flags the same edges again, and sets what the pass sets
         convertObjectEdgesToLines(object);
         return;
     }
-    object.resizePolygons(object.polygonCount + int(free.size()));
-    for (int e : free) {
-        const MeshEdge& edge = object.edges[e];
-        if (namesPoint(object, edge.pointA) && namesPoint(object, edge.pointB)) addLine(object, edge.pointA, edge.pointB);
+    if (kept > 0) {
+        object.resizePolygons(object.polygonCount + kept);
+        for (int e = 0; e < object.edgeCount; ++e) {
+            const MeshEdge& edge = object.edges[e];
+            if (edge.flags & Deleted) continue;
+            if (namesPoint(object, edge.pointA) && namesPoint(object, edge.pointB)) addLine(object, edge.pointA, edge.pointB);
+        }
     }
     // Every edge goes: with none left, the compaction turns every polygon side's edge into -1
     // without looking edges up.
