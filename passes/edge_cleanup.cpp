@@ -21,9 +21,10 @@ int flagFaceEdges(SceneObject& object) {
         const MeshPolygon& polygon = object.polygons[j];
         for (int c = 0; c < polygon.cornerCount; ++c) {
             const int e = polygon.cornerEdges[c];
-            if (e < 0 || e >= object.edgeCount || (object.edges[e].flags & Deleted)) continue;
+            if (e < 0 || e >= object.edgeCount) continue;
+            if (!(object.edges[e].flags & Deleted)) ++flagged;
             object.edges[e].flags |= Deleted;
-            ++flagged;
+            object.edges[e].remap = -1;
         }
     }
     return flagged;
@@ -37,15 +38,7 @@ int keptEdges(const SceneObject& object) {
 
 void removeObjectFaceEdges(SceneObject& object) {
     if (object.pointCount == 0) return;
-    for (int j = 0; j < object.polygonCount; ++j) {
-        const MeshPolygon& polygon = object.polygons[j];
-        for (int c = 0; c < polygon.cornerCount; ++c) {
-            int e = polygon.cornerEdges[c];
-            if (e < 0 || e >= object.edgeCount) continue;
-            object.edges[e].flags |= Deleted;
-            object.edges[e].remap = -1;
-        }
-    }
+    flagFaceEdges(object);
     object.compact();
 }
 
@@ -77,7 +70,7 @@ void replaceObjectEdgesWithLines(SceneObject& object) {
     // The edges left unflagged are those the first pass keeps; usually every edge is a side.
     const int kept = flagFaceEdges(object) == object.edgeCount ? 0 : keptEdges(object);
     if (kept > 0 && anyPointDeleted(object)) {
-        removeObjectFaceEdges(object);  // flags the same edges again, and sets what the pass sets
+        object.compact();  // the face edges are flagged as the first pass flags them
         convertObjectEdgesToLines(object);
         return;
     }

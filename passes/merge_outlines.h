@@ -1,9 +1,8 @@
 // The steps of the triangle merge that do not depend on where the polygons are read from: which
-// groups become one polygon and along which outline, which points and edges stay, and the
-// building of a merged polygon. mergeTriangles runs them on an object's polygon records; the
-// capture runs them on the host's faces directly.
+// groups become one polygon and along which outline, and which points stay. mergeTriangles runs
+// them on an object's polygon records; the capture runs them on the host's faces directly.
 //
-// Besides what the outline walk reads, building needs of the view:
+// Besides what the outline walk reads, building a merged polygon needs of the view:
 //   void copyCorner(MeshPolygon& to, int i, CornerRef from) const;  // every per-corner value
 //   void copyAttributes(MeshPolygon& to, int polygon) const;        // material and colour
 #pragma once
@@ -13,7 +12,6 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <initializer_list>
 #include <vector>
 
 // One merged polygon to build: the outline loop through `start`, of `cornerCount` corners.
@@ -25,22 +23,6 @@ struct MergedOutline {
 inline void markDeleted(unsigned& flags, int& remap) {
     flags |= Deleted;
     remap = -1;
-}
-
-// Keeps exactly the edges that are not merged away and the points that lie on them.
-template <class Walk>
-void markRemovedPointsAndEdges(SceneObject& object, const Walk& walk) {
-    for (int i = 0; i < object.pointCount; ++i) markDeleted(object.points[i].flags, object.points[i].remap);
-    for (int e = 0; e < object.edgeCount; ++e) {
-        MeshEdge& edge = object.edges[e];
-        if (walk.isMergeEdge(e)) {
-            markDeleted(edge.flags, edge.remap);
-            continue;
-        }
-        edge.flags &= ~Hidden;
-        for (int point : {edge.pointA, edge.pointB})
-            if (point >= 0 && point < object.pointCount) object.points[point].flags &= ~Deleted;
-    }
 }
 
 // A point that a remaining polygon still uses stays, even when no edge record names it.
@@ -91,20 +73,4 @@ std::vector<MergedOutline> findMergedOutlines(const OutlineWalk<Polygons>& walk,
         outlines.push_back({start, count});
     }
     return outlines;
-}
-
-// Builds into `merged` the polygon of one outline, its corners taken from `pool`.
-template <class Polygons>
-void buildMergedPolygon(const OutlineWalk<Polygons>& walk, const MergedOutline& outline, CornerPool* pool,
-                        MeshPolygon& merged) {
-    const Polygons& polygons = walk.polygons();
-    merged.setCornerCount(outline.cornerCount, pool);
-    polygons.copyAttributes(merged, outline.start.polygon);
-    int next = 0;
-    CornerRef at = outline.start;
-    bool outlineCorner = false;
-    do {
-        at = walk.step(at, outlineCorner);
-        if (outlineCorner) polygons.copyCorner(merged, next++, at);
-    } while (!(at == outline.start));
 }

@@ -7,10 +7,43 @@
 #include "passes/merge_groups.h"
 #include "passes/merge_outlines.h"
 
+#include <initializer_list>
 #include <utility>
 #include <vector>
 
 namespace {
+
+using ObjectWalk = OutlineWalk<ObjectPolygons>;
+
+// Keeps exactly the edges that are not merged away and the points that lie on them.
+void markRemovedPointsAndEdges(SceneObject& object, const ObjectWalk& walk) {
+    for (int i = 0; i < object.pointCount; ++i) markDeleted(object.points[i].flags, object.points[i].remap);
+    for (int e = 0; e < object.edgeCount; ++e) {
+        MeshEdge& edge = object.edges[e];
+        if (walk.isMergeEdge(e)) {
+            markDeleted(edge.flags, edge.remap);
+            continue;
+        }
+        edge.flags &= ~Hidden;
+        for (int point : {edge.pointA, edge.pointB})
+            if (point >= 0 && point < object.pointCount) object.points[point].flags &= ~Deleted;
+    }
+}
+
+// Builds into `merged` the polygon of one outline, its corners taken from `pool`.
+void buildMergedPolygon(const ObjectWalk& walk, const MergedOutline& outline, CornerPool* pool,
+                        MeshPolygon& merged) {
+    const ObjectPolygons& polygons = walk.polygons();
+    merged.setCornerCount(outline.cornerCount, pool);
+    polygons.copyAttributes(merged, outline.start.polygon);
+    int next = 0;
+    CornerRef at = outline.start;
+    bool outlineCorner = false;
+    do {
+        at = walk.step(at, outlineCorner);
+        if (outlineCorner) polygons.copyCorner(merged, next++, at);
+    } while (!(at == outline.start));
+}
 
 // Puts the polygons in their final order: the polygons left as they were, then the merged ones,
 // each kind in index order (merged polygons were made in the order of their slots), and the
@@ -65,7 +98,7 @@ bool mergeTriangles(SceneObject& object) {
     if (object.pointCount == 0) return true;
     const int originalCount = object.polygonCount;
     const ObjectPolygons polygons(object);
-    OutlineWalk<ObjectPolygons> walk(polygons);
+    ObjectWalk walk(polygons);
     demoteUnmergeableGroups(walk);
     markRemovedPointsAndEdges(object, walk);
     std::vector<char> consumed(std::size_t(originalCount), 0);
