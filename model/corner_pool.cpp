@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <new>
 
+#include "model/large_blocks.h"
+
 namespace {
 
 // Blocks are measured in units of 8 bytes; the header takes two and holds the owning pool and the
@@ -13,7 +15,8 @@ constexpr std::size_t headerBytes = headerUnits * unitBytes;
 // Larger blocks (polygons of more than about 200 corners) come from the heap: they are rare and
 // would scatter the free lists.
 constexpr std::size_t largestPooledUnits = 512;
-constexpr std::size_t largestChunkBytes = 4 * 1024 * 1024;
+// Large chunks also let the system back nearly all of a big object's corners with large pages.
+constexpr std::size_t largestChunkBytes = 16 * 1024 * 1024;
 
 struct BlockHeader {
     CornerPool* pool;
@@ -74,6 +77,7 @@ void* CornerPool::take(std::size_t units) {
         const std::size_t chunkBytes = nextChunkBytes_;
         char* chunk = static_cast<char*>(::operator new(chunkBytes, std::nothrow));
         if (!chunk) return nullptr;
+        large_blocks::adviseFresh(chunk, chunkBytes);
         chunks_.push_back(chunk);
         next_ = chunk;
         left_ = chunkBytes;

@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <new>
 
+#include "model/large_blocks.h"
+
 namespace record_storage {
 
 struct Header {
@@ -37,6 +39,7 @@ T* allocate(std::size_t n) {
     if (n == 0 || n > (SIZE_MAX - headerBytes) / sizeof(T)) return nullptr;
     void* raw = ::operator new(headerBytes + n * sizeof(T), std::nothrow);
     if (!raw) return nullptr;
+    large_blocks::adviseFresh(raw, headerBytes + n * sizeof(T));
     static_cast<Header*>(raw)->constructed = n;
     T* items = reinterpret_cast<T*>(static_cast<char*>(raw) + headerBytes);
     for (std::size_t i = 0; i < n; ++i) new (items + i) T();

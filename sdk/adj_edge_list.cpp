@@ -125,7 +125,7 @@ int MEdge::Visible(const Face* faces) const {
 }
 
 AdjEdgeList::AdjEdgeList(const Mesh& mesh) : nverts(mesh.getNumVerts()) {
-    const std::vector<Face>& faces = mesh.faces;
+    const HostArray<Face>& faces = mesh.faces;
     const DWORD vertexCount = DWORD(nverts);
     const std::size_t sideCount = faces.size() * 3;
     // Edge indices are ints, so a larger mesh cannot be listed; its list stays empty.
@@ -136,7 +136,7 @@ AdjEdgeList::AdjEdgeList(const Mesh& mesh) : nverts(mesh.getNumVerts()) {
 
     // Sides filed by lower vertex. Counts go to offsets[u + 2], so that after the running sum
     // offsets[u + 1] is where vertex u's sides begin and filling moves it to where they end.
-    std::vector<std::uint32_t> offsets(std::size_t(vertexCount) + 2, 0);
+    HostArray<std::uint32_t> offsets(std::size_t(vertexCount) + 2, 0);
     for (const Face& face : faces) {
         if (!usable(face, vertexCount)) continue;
         for (int side = 0; side < 3; ++side) {
@@ -151,6 +151,7 @@ AdjEdgeList::AdjEdgeList(const Mesh& mesh) : nverts(mesh.getNumVerts()) {
     Side* sides = firstEdges_.data();
     // Every entry is written before it is read: sides that are no edge are marked here.
     std::unique_ptr<DWORD[]> partner(new DWORD[sideCount]);
+    adviseLargePages(partner.get(), sideCount * sizeof(DWORD));
     for (std::size_t f = 0; f < faces.size(); ++f) {
         const Face& face = faces[f];
         const bool inMesh = usable(face, vertexCount);

@@ -18,14 +18,14 @@ public:
     // Non-zero when either face beside the edge shows it; 0 when every face beside it hides it.
     // `faces` is the face array of the mesh the list was built over.
     int Visible(const Face* faces) const;
-    int Visible(const std::vector<Face>& faces) const { return Visible(faces.data()); }
+    int Visible(const HostArray<Face>& faces) const { return Visible(faces.data()); }
     // The face on the other side of face `face` (UNDEFINED when none).
     DWORD OtherFace(DWORD face) const { return f[0] == face ? f[1] : f[0]; }
 };
 
 class AdjEdgeList {
 public:
-    std::vector<MEdge> edges;
+    HostArray<MEdge> edges;
     int nverts = 0;
 
     // Face by face, sides 0, 1, 2: a side from a to b joins the oldest edge that a face made
@@ -56,6 +56,6 @@ public:
 private:
     // Per vertex u, the vertices v > u that share an edge with it, in increasing order: entries
     // firstEdges_[starts_[u]] up to starts_[u + 1].
-    std::vector<std::uint32_t> starts_;
-    std::vector<Neighbour> firstEdges_;
+    HostArray<std::uint32_t> starts_;
+    HostArray<Neighbour> firstEdges_;
 };

@@ -21,7 +21,7 @@ namespace {
 
 // Resizes one array; without keep every entry (old and new) takes the default value.
 template <class T>
-BOOL resizeArray(std::vector<T>& array, int n, BOOL keep) {
+BOOL resizeArray(HostArray<T>& array, int n, BOOL keep) {
     if (n < 0) return FALSE;
     if (!keep) array.clear();
     array.resize(size_t(n));

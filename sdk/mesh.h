@@ -2,8 +2,7 @@
 // texture vertices and faces, vertex colours and colour faces, normals and bounding box.
 #pragma once
 
-#include <vector>
-
+#include "sdk/host_array.h"
 #include "sdk/max_types.h"
 #include "sdk/point3.h"
 
@@ -49,12 +48,12 @@ public:
 // the per-face arrays parallel. A resizer with keep = false clears the kept entries to defaults.
 class Mesh {
 public:
-    std::vector<Point3> verts;
-    std::vector<Face> faces;
-    std::vector<UVVert> tVerts;
-    std::vector<TVFace> tvFace;
-    std::vector<VertColor> vertCol;
-    std::vector<TVFace> vcFace;
+    HostArray<Point3> verts;
+    HostArray<Face> faces;
+    HostArray<UVVert> tVerts;
+    HostArray<TVFace> tvFace;
+    HostArray<VertColor> vertCol;
+    HostArray<TVFace> vcFace;
 
     int getNumVerts() const { return int(verts.size()); }
     int getNumFaces() const { return int(faces.size()); }
@@ -92,7 +91,7 @@ public:
     int edgeListInvalidations() const { return edgeListInvalidations_; }
 
 private:
-    std::vector<Point3> faceNormals_, vertNormals_;
+    HostArray<Point3> faceNormals_, vertNormals_;
     bool normalsValid_ = false;
     Box3 bbox_;
     int edgeListInvalidations_ = 0;

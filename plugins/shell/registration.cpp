@@ -5,6 +5,9 @@
 #include "plugins/shell/scene_exporter.h"
 #include "plugins/shell/scene_importer.h"
 
+#include "model/large_blocks.h"
+#include "platform/large_pages.h"
+
 #ifdef _WIN32
 #define SUITE_ENTRY  // published by the .def file
 #else
@@ -44,6 +47,11 @@ public:
 
 // Lives from loading to unloading of the library.
 SuiteClassDesc classDesc;
+
+// From loading on, the model's large arrays ask for large pages where the system offers them.
+struct LargePageRequest {
+    LargePageRequest() { large_blocks::setAdvice(adviseLargePages); }
+} largePageRequest;
 
 }  // namespace
 
