@@ -21,10 +21,10 @@ namespace {
 
 // What the merge decided, kept once the walk is gone.
 struct MergePlan {
-    std::vector<MergedOutline> outlines;  // in the order of their polygons
-    std::vector<std::uint32_t> corners;   // the outlines' corners one after the other: triangle * 3 + corner
-    std::vector<char> consumed;           // per triangle: merged into an outline or dropped
-    std::vector<int> edgeIndex;           // per adjacency edge: its index among the kept edges, -1 if merged away
+    large_blocks::Vector<MergedOutline> outlines;  // in the order of their polygons
+    large_blocks::Vector<std::uint32_t> corners;   // the outlines' corners one after the other: triangle * 3 + corner
+    large_blocks::Vector<char> consumed;           // per triangle: merged into an outline or dropped
+    large_blocks::Vector<int> edgeIndex;           // per adjacency edge: its index among the kept edges, -1 if merged away
 };
 
 MergePlan planMerge(const CapturedTriangles& triangles) {
@@ -46,7 +46,7 @@ MergePlan planMerge(const CapturedTriangles& triangles) {
 }
 
 // The edges that are not merged away, in the adjacency list's order.
-void copyKeptEdges(SceneObject& object, const AdjEdgeList& adjacency, const std::vector<int>& edgeIndex) {
+void copyKeptEdges(SceneObject& object, const AdjEdgeList& adjacency, const large_blocks::Vector<int>& edgeIndex) {
     object.resizeEdges(int(std::count_if(edgeIndex.begin(), edgeIndex.end(), [](int e) { return e >= 0; })));
     for (int e = 0; e < adjacency.Count(); ++e) {
         if (edgeIndex[std::size_t(e)] < 0) continue;
@@ -130,7 +130,7 @@ void captureMesh(SceneObject& object, const Mesh& mesh, FaceMaterials& materials
         copyKeptEdges(object, adjacency, plan.edgeIndex);
     }
     triangles->renumberEdges(plan.edgeIndex);
-    std::vector<int>().swap(plan.edgeIndex);
+    large_blocks::Vector<int>().swap(plan.edgeIndex);
     addPolygons(object, *triangles, plan);
     triangles.reset();
     plan = MergePlan();

@@ -78,6 +78,6 @@ void CapturedTriangles::copyCorner(MeshPolygon& to, int i, CornerRef from) const
         to.cornerColors[i] = checkedIndex(mesh_.vcFace[std::size_t(m)].t[c], mesh_.getNumVertCol());
 }
 
-void CapturedTriangles::renumberEdges(const std::vector<int>& newIndex) {
+void CapturedTriangles::renumberEdges(const large_blocks::Vector<int>& newIndex) {
     for (int& e : edges_) e = e >= 0 && std::size_t(e) < newIndex.size() ? newIndex[std::size_t(e)] : -1;
 }

@@ -5,6 +5,8 @@
 
 #include <vector>
 
+#include "model/large_blocks.h"
+
 #include "host/capture_parts.h"
 #include "passes/outline_walk.h"
 #include "sdk/adj_edge_list.h"
@@ -35,7 +37,7 @@ public:
     }
 
     // Edge e becomes newIndex[e] in every corner (-1: none).
-    void renumberEdges(const std::vector<int>& newIndex);
+    void renumberEdges(const large_blocks::Vector<int>& newIndex);
 
 private:
     // `index` when it names one of `count` entries (a vertex, texture vertex or colour), else -1.
@@ -46,9 +48,9 @@ private:
 
     const Mesh& mesh_;
     int count_ = 0;
-    std::vector<int> faces_;      // host face of each triangle; empty when no face was dropped
-    std::vector<int> edges_;      // three per triangle: the edge from corner c to corner c + 1
+    large_blocks::Vector<int> faces_;      // host face of each triangle; empty when no face was dropped
+    large_blocks::Vector<int> edges_;      // three per triangle: the edge from corner c to corner c + 1
     int material_ = -1;           // the scene material of every triangle, when they share one
-    std::vector<int> materials_;  // else the scene material of each triangle
-    std::vector<bool> hidden_;    // per edge
+    large_blocks::Vector<int> materials_;  // else the scene material of each triangle
+    large_blocks::Vector<bool> hidden_;    // per edge
 };

@@ -76,7 +76,7 @@ bool readLwo2Memory(const std::uint8_t* data, std::size_t size, Scene& scene) {
 }
 
 bool readLwo2File(const char* path, Scene& scene) {
-    std::vector<std::uint8_t> bytes;
+    ObjectBytes bytes;
     if (!loadObjectFile(path, bytes)) return false;
     return readLwo2Memory(bytes.data(), bytes.size(), scene);
 }

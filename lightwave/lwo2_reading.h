@@ -11,6 +11,7 @@
 
 #include "lightwave/encoding.h"
 #include "lightwave/reader_lookups.h"
+#include "model/large_blocks.h"
 #include "model/scene.h"
 
 constexpr long long ChunkRanShort = -1;
@@ -50,7 +51,7 @@ public:
     void clearMarks();
     // Records `value` for `point` (the last one recorded wins).
     void mark(int point, int value);
-    const std::vector<int>& markedPoints() const { return marked_; }
+    const large_blocks::Vector<int>& markedPoints() const { return marked_; }
     bool isMarked(int point) const { return stamp_[std::size_t(point)] == currentStamp_; }
     int markValue(int point) const { return value_[std::size_t(point)]; }
 
@@ -79,11 +80,11 @@ private:
     int object_ = -1;
     long long cornerTotal_ = 0;
     bool tableBuilt_ = false;
-    std::vector<int> start_;
-    std::vector<Corner> corners_;
-    std::vector<unsigned> stamp_;
-    std::vector<int> value_;
-    std::vector<int> marked_;
+    large_blocks::Vector<int> start_;
+    large_blocks::Vector<Corner> corners_;
+    large_blocks::Vector<unsigned> stamp_;
+    large_blocks::Vector<int> value_;
+    large_blocks::Vector<int> marked_;
     unsigned currentStamp_ = 0;
 };
 

@@ -32,8 +32,8 @@ void PointCorners::prepare(const SceneObject& object, int objectIndex) {
     cornerTotal_ = 0;
     for (int p = 0; p < object.polygonCount; ++p) cornerTotal_ += object.polygons[p].cornerCount;
     tableBuilt_ = false;
-    std::vector<int>().swap(start_);
-    std::vector<Corner>().swap(corners_);
+    large_blocks::Vector<int>().swap(start_);
+    large_blocks::Vector<Corner>().swap(corners_);
     stamp_.assign(std::size_t(object.pointCount), 0);
     value_.assign(std::size_t(object.pointCount), -1);
     marked_.clear();

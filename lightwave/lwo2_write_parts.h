@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "lightwave/encoding.h"
+#include "model/large_blocks.h"
 #include "model/scene.h"
 
 // The format counts a polygon's corners in 10 bits.
@@ -112,10 +113,10 @@ private:
 
     std::size_t points_ = 0;
     bool table_ = false;          // first_ holds slot 0; otherwise numbered_ does
-    std::vector<Word> numbered_;  // one bit per point while there is no table
-    std::vector<int> first_;      // slot 0's entry per point once there is a table
-    std::vector<int> start_;      // points + 1 offsets into later_, or empty when there are no later slots
-    std::vector<Slot> later_;
+    large_blocks::Vector<Word> numbered_;  // one bit per point while there is no table
+    large_blocks::Vector<int> first_;      // slot 0's entry per point once there is a table
+    large_blocks::Vector<int> start_;      // points + 1 offsets into later_, or empty when there are no later slots
+    large_blocks::Vector<Slot> later_;
 };
 
 // Chunk builders; each appends one whole chunk to the FORM body.

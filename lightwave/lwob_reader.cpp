@@ -161,7 +161,7 @@ bool readLwobMemory(const std::uint8_t* data, std::size_t size, Scene& scene) {
 }
 
 bool readLwobFile(const char* path, Scene& scene) {
-    std::vector<std::uint8_t> bytes;
+    ObjectBytes bytes;
     if (!loadObjectFile(path, bytes)) return false;
     return readLwobMemory(bytes.data(), bytes.size(), scene);
 }

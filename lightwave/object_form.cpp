@@ -5,7 +5,6 @@
 #include <cstring>
 #include <string>
 
-#include "model/large_blocks.h"
 #include "platform/last_error.h"
 
 namespace {
@@ -78,7 +77,7 @@ bool listObjectChunks(const std::uint8_t* data, std::size_t size, std::uint32_t 
     return true;
 }
 
-bool loadObjectFile(const char* path, std::vector<std::uint8_t>& bytes) {
+bool loadObjectFile(const char* path, ObjectBytes& bytes) {
     bytes.clear();
     std::FILE* in = path ? std::fopen(path, "rb") : nullptr;
     if (!in) {
@@ -94,9 +93,6 @@ bool loadObjectFile(const char* path, std::vector<std::uint8_t>& bytes) {
         if (length > 0 && length < (1L << 30)) expected = std::size_t(length);
         std::rewind(in);
     }
-    // A large file's block is announced before it is written, like the model's own arrays.
-    bytes.reserve(expected);
-    large_blocks::adviseFresh(bytes.data(), expected);
     bytes.resize(expected);
     const std::size_t first = expected ? std::fread(bytes.data(), 1, expected, in) : 0;
     bytes.resize(first);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "lightwave/encoding.h"
+#include "model/large_blocks.h"
 
 struct ObjectChunk {
     std::uint32_t id = 0;
@@ -32,4 +33,6 @@ bool listObjectChunks(const std::uint8_t* data, std::size_t size, std::uint32_t 
 // Reads a whole file into `bytes`; false, with the system's reason recorded as the last failure,
 // when it cannot be opened or read (a folder, for one).
 // Unlike trusting the size a stream reports, memory grows only with the bytes actually read.
-bool loadObjectFile(const char* path, std::vector<std::uint8_t>& bytes);
+// The bytes of a whole object file: a large block, like the model's arrays.
+using ObjectBytes = std::vector<std::uint8_t, large_blocks::Allocator<std::uint8_t>>;
+bool loadObjectFile(const char* path, ObjectBytes& bytes);

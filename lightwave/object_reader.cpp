@@ -14,7 +14,7 @@ bool readLightWaveObjectMemory(const std::uint8_t* data, std::size_t size, Scene
 
 bool readLightWaveObject(const char* path, Scene& scene) {
     // Read once; both layouts are tried on the same bytes.
-    std::vector<std::uint8_t> bytes;
+    ObjectBytes bytes;
     if (!loadObjectFile(path, bytes)) return false;
     return readLightWaveObjectMemory(bytes.data(), bytes.size(), scene);
 }

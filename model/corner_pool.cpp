@@ -15,7 +15,7 @@ constexpr std::size_t headerBytes = headerUnits * unitBytes;
 // Larger blocks (polygons of more than about 200 corners) come from the heap: they are rare and
 // would scatter the free lists.
 constexpr std::size_t largestPooledUnits = 512;
-// Large chunks also let the system back nearly all of a big object's corners with large pages.
+// Large chunks come from the source of large blocks (see large_blocks.h).
 constexpr std::size_t largestChunkBytes = 16 * 1024 * 1024;
 
 struct BlockHeader {
@@ -37,7 +37,7 @@ std::size_t unitsFor(std::size_t bytes) {
 }  // namespace
 
 CornerPool::~CornerPool() {
-    for (char* chunk : chunks_) ::operator delete(static_cast<void*>(chunk));
+    for (const Chunk& chunk : chunks_) large_blocks::release(chunk.start, chunk.bytes);
 }
 
 void* CornerPool::allocate(CornerPool* pool, std::size_t bytes) {
@@ -75,10 +75,9 @@ void* CornerPool::take(std::size_t units) {
     if (bytes > left_) {
         // Chunks double up to a limit: small objects stay small, large ones make few chunks.
         const std::size_t chunkBytes = nextChunkBytes_;
-        char* chunk = static_cast<char*>(::operator new(chunkBytes, std::nothrow));
+        char* chunk = static_cast<char*>(large_blocks::allocate(chunkBytes));
         if (!chunk) return nullptr;
-        large_blocks::adviseFresh(chunk, chunkBytes);
-        chunks_.push_back(chunk);
+        chunks_.push_back({chunk, chunkBytes});
         next_ = chunk;
         left_ = chunkBytes;
         if (nextChunkBytes_ < largestChunkBytes) nextChunkBytes_ *= 2;

@@ -31,7 +31,11 @@ private:
     void recycle(void* header, std::size_t units);
 
     std::vector<void*> freeLists_;  // per size in units: released blocks, linked through their data
-    std::vector<char*> chunks_;
+    struct Chunk {
+        char* start;
+        std::size_t bytes;
+    };
+    std::vector<Chunk> chunks_;
     char* next_ = nullptr;
     std::size_t left_ = 0;  // bytes still free in the newest chunk
     std::size_t nextChunkBytes_ = 64 * 1024;

@@ -6,17 +6,32 @@ namespace large_blocks {
 
 namespace {
 
-// Blocks under this size hold few pages; announcing them would cost more than it saves.
-constexpr std::size_t smallestAnnouncedBytes = 2u << 20;
-std::atomic<Advice> installed{nullptr};
+// Blocks under this size come from the heap, which serves them from memory it already holds.
+constexpr std::size_t smallestLargeBytes = 2u << 20;
+
+std::atomic<Take> installedTake{nullptr};
+std::atomic<Give> installedGive{nullptr};
 
 }  // namespace
 
-void setAdvice(Advice advice) { installed.store(advice, std::memory_order_relaxed); }
+void setSource(Take take, Give give) {
+    if (!take || !give) take = nullptr, give = nullptr;
+    installedTake.store(take, std::memory_order_relaxed);
+    installedGive.store(give, std::memory_order_relaxed);
+}
 
-void adviseFresh(void* begin, std::size_t bytes) {
-    if (!begin || bytes < smallestAnnouncedBytes) return;
-    if (const Advice advice = installed.load(std::memory_order_relaxed)) advice(begin, bytes);
+void* allocate(std::size_t bytes) noexcept {
+    if (bytes == 0) return nullptr;
+    if (bytes >= smallestLargeBytes)
+        if (const Take take = installedTake.load(std::memory_order_relaxed)) return take(bytes);
+    return ::operator new(bytes, std::nothrow);
+}
+
+void release(void* block, std::size_t bytes) noexcept {
+    if (!block) return;
+    if (bytes >= smallestLargeBytes)
+        if (const Give give = installedGive.load(std::memory_order_relaxed)) return give(block, bytes);
+    ::operator delete(block);
 }
 
 }  // namespace large_blocks

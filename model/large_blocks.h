@@ -1,26 +1,32 @@
-// Announcing the model's large blocks of storage before they are first written.
+// Where the model's large blocks of storage come from.
 //
-// Record arrays and corner chunks of a big object run to hundreds of megabytes. Where the system
-// can back such blocks with large pages, writing them costs far fewer page traps; the model
-// depends on nothing but the standard library, so the program that owns the model installs the
-// request (the plug-ins install the platform's) and the model calls it for every large block it
-// allocates. Without an installed request nothing happens.
+// Record arrays, corner chunks and the big transient tables of a million-polygon object run to
+// hundreds of megabytes, made and freed one after another. The model depends on nothing but the
+// standard library, so the program that owns it may install a source for such blocks (the
+// plug-ins install the platform's, which keeps given-back blocks for reuse); without one they
+// come from the ordinary heap. Small blocks always do.
 #pragma once
 
 #include <cstddef>
 #include <new>
+#include <vector>
 
 namespace large_blocks {
 
-using Advice = void (*)(void* begin, std::size_t bytes);
+using Take = void* (*)(std::size_t bytes);
+using Give = void (*)(void* block, std::size_t bytes);
 
-// The request made for each fresh large block; null removes it.
-void setAdvice(Advice advice);
-// Hands a fresh block to the installed request when it is large enough to matter.
-void adviseFresh(void* begin, std::size_t bytes);
+// Installs the source of large blocks (both null: the heap). Install it before the first large
+// block is made and keep it while any block made from it is alive: a block goes back to where
+// its size says it came from.
+void setSource(Take take, Give give);
 
-// Allocator for the large transient tables kept in standard containers: each allocation is
-// announced like the model's own blocks.
+// Room for `bytes` bytes aligned for any record; null when bytes is 0 or memory runs out.
+void* allocate(std::size_t bytes) noexcept;
+// Gives back a block from allocate with the size it was allocated with. Null does nothing.
+void release(void* block, std::size_t bytes) noexcept;
+
+// Allocator for the large transient tables kept in standard containers.
 template <class T>
 struct Allocator {
     using value_type = T;
@@ -29,15 +35,19 @@ struct Allocator {
     Allocator(const Allocator<U>&) {}
     T* allocate(std::size_t n) {
         if (n > static_cast<std::size_t>(-1) / sizeof(T)) throw std::bad_array_new_length();
-        void* block = ::operator new(n * sizeof(T));
-        adviseFresh(block, n * sizeof(T));
+        void* block = large_blocks::allocate(n * sizeof(T));
+        if (!block && n) throw std::bad_alloc();
         return static_cast<T*>(block);
     }
-    void deallocate(T* block, std::size_t) { ::operator delete(static_cast<void*>(block)); }
+    void deallocate(T* block, std::size_t n) { large_blocks::release(block, n * sizeof(T)); }
     template <class U>
     bool operator==(const Allocator<U>&) const { return true; }
     template <class U>
     bool operator!=(const Allocator<U>&) const { return false; }
 };
+
+// A standard vector whose large blocks come from the installed source.
+template <class T>
+using Vector = std::vector<T, Allocator<T>>;
 
 }  // namespace large_blocks

@@ -37,9 +37,8 @@ template <class T>
 T* allocate(std::size_t n) {
     static_assert(alignof(T) <= headerBytes, "record alignment exceeds the storage header");
     if (n == 0 || n > (SIZE_MAX - headerBytes) / sizeof(T)) return nullptr;
-    void* raw = ::operator new(headerBytes + n * sizeof(T), std::nothrow);
+    void* raw = large_blocks::allocate(headerBytes + n * sizeof(T));
     if (!raw) return nullptr;
-    large_blocks::adviseFresh(raw, headerBytes + n * sizeof(T));
     static_cast<Header*>(raw)->constructed = n;
     T* items = reinterpret_cast<T*>(static_cast<char*>(raw) + headerBytes);
     for (std::size_t i = 0; i < n; ++i) new (items + i) T();
@@ -52,7 +51,7 @@ void release(T*& items) {
     if (!items) return;
     const std::size_t n = headerOf(items)->constructed;
     for (std::size_t i = 0; i < n; ++i) items[i].~T();
-    ::operator delete(static_cast<void*>(headerOf(items)));
+    large_blocks::release(headerOf(items), headerBytes + n * sizeof(T));
     items = nullptr;
 }
 

@@ -8,6 +8,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "model/large_blocks.h"
+
 namespace {
 
 void markAllColorsDeleted(SceneObject& object) {
@@ -67,7 +69,7 @@ bool sameGroup(const KeyedSlot& a, const KeyedSlot& b) {
 // with exactly the same colour. Sorting by (point, colour, order) finds those groups in
 // n log n instead of comparing every pair of corners around a point.
 void shareEqualColorsPerPoint(SceneObject& object) {
-    std::vector<KeyedSlot> keyed;
+    large_blocks::Vector<KeyedSlot> keyed;
     for (int i = 0; i < object.polygonCount; ++i) {
         const MeshPolygon& polygon = object.polygons[i];
         for (int c = 0; c < polygon.cornerCount; ++c) {
@@ -131,7 +133,7 @@ struct PointColorHash {
 void shareColorsByFirstUse(SceneObject& object, int pointCount) {
     long long corners = 0;
     for (int j = 0; j < object.polygonCount; ++j) corners += object.polygons[j].cornerCount;
-    std::vector<int> firstOnPoint(size_t(pointCount), -1);
+    large_blocks::Vector<int> firstOnPoint(size_t(pointCount), -1);
     std::unordered_map<PointColor, int, PointColorHash> others;
     object.resizeColors(int(std::min<long long>(corners, pointCount)));
     const auto newEntry = [&object](const Color4& value) {

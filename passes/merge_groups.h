@@ -7,6 +7,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "model/large_blocks.h"
+
 // Sets of polygon indices joined by merge edges.
 class DisjointSets {
 public:
@@ -15,7 +17,7 @@ public:
     void join(int a, int b) { parent_[std::size_t(find(a))] = find(b); }
 
 private:
-    std::vector<int> parent_;
+    large_blocks::Vector<int> parent_;
 };
 
 // Numbers every corner of a view's polygons 0, 1, ... in polygon order: by a running sum of the
@@ -31,7 +33,7 @@ public:
     std::size_t of(CornerRef c) const { return first_[std::size_t(c.polygon)] + std::size_t(c.corner); }
 
 private:
-    std::vector<std::size_t> first_;
+    large_blocks::Vector<std::size_t> first_;
 };
 
 template <class Polygons>
@@ -62,8 +64,8 @@ void demoteUnmergeableGroups(OutlineWalk<Polygons>& walk) {
     // Every corner lies on exactly one walk cycle; a cycle through an outline corner is one
     // outline loop of the group the cycle stays in.
     const CornerNumbers<Polygons> corner(polygons);
-    std::vector<bool> visited(corner.total(), false);
-    std::vector<int> loops(std::size_t(polygonCount), 0);
+    large_blocks::Vector<bool> visited(corner.total(), false);
+    large_blocks::Vector<int> loops(std::size_t(polygonCount), 0);
     for (int p = 0; p < polygonCount; ++p) {
         const int corners = polygons.cornerCount(p);
         for (int c = 0; c < corners; ++c) {
@@ -79,7 +81,7 @@ void demoteUnmergeableGroups(OutlineWalk<Polygons>& walk) {
         }
     }
 
-    std::vector<int> demoted;
+    large_blocks::Vector<int> demoted;
     for (int e = 0; e < walk.edgeCount(); ++e)
         if (walk.isMergeEdge(e) && loops[std::size_t(groups.find(walk.firstUse(e).polygon))] != 1) demoted.push_back(e);
     for (int e : demoted) walk.demote(e);

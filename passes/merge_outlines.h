@@ -14,6 +14,8 @@
 #include <cstddef>
 #include <vector>
 
+#include "model/large_blocks.h"
+
 // One merged polygon to build: the outline loop through `start`, of `cornerCount` corners.
 struct MergedOutline {
     CornerRef start;
@@ -35,10 +37,10 @@ void keepPointsOfPolygons(SceneObject& object);
 // merged side is left unmarked: it stays as it is. `visitCorner(CornerRef)` is called with the
 // corners of each outline in the order they become the merged polygon's corners.
 template <class Polygons, class VisitCorner>
-std::vector<MergedOutline> findMergedOutlines(const OutlineWalk<Polygons>& walk, std::vector<char>& consumed,
+large_blocks::Vector<MergedOutline> findMergedOutlines(const OutlineWalk<Polygons>& walk, large_blocks::Vector<char>& consumed,
                                               VisitCorner visitCorner) {
     const Polygons& polygons = walk.polygons();
-    std::vector<MergedOutline> outlines;
+    large_blocks::Vector<MergedOutline> outlines;
     // Each outline's group has a merge edge of its own and at least two polygons.
     outlines.reserve(std::size_t(std::min(walk.mergeEdgeCount(), polygons.polygonCount() / 2)));
     for (int f = 0; f < polygons.polygonCount(); ++f) {

@@ -101,9 +101,9 @@ bool mergeTriangles(SceneObject& object) {
     ObjectWalk walk(polygons);
     demoteUnmergeableGroups(walk);
     markRemovedPointsAndEdges(object, walk);
-    std::vector<char> consumed(std::size_t(originalCount), 0);
+    large_blocks::Vector<char> consumed(std::size_t(originalCount), 0);
     for (int p = 0; p < originalCount; ++p) consumed[std::size_t(p)] = (object.polygons[p].flags & Deleted) ? 1 : 0;
-    const std::vector<MergedOutline> outlines = findMergedOutlines(walk, consumed, [](CornerRef) {});
+    const large_blocks::Vector<MergedOutline> outlines = findMergedOutlines(walk, consumed, [](CornerRef) {});
     for (int p = 0; p < originalCount; ++p)
         if (consumed[std::size_t(p)]) markDeleted(object.polygons[p].flags, object.polygons[p].remap);
     // Each merged polygon takes the slot of the polygon its outline starts on: the walk consumed

@@ -21,6 +21,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "model/large_blocks.h"
+
 // A corner of a polygon; as a walk position it stands for the side from that corner onwards.
 struct CornerRef {
     int polygon;
@@ -125,8 +127,8 @@ private:
     };
     const Polygons& polygons_;
     int edgeCount_;
-    std::vector<Uses> uses_;
-    std::vector<bool> merge_;
+    large_blocks::Vector<Uses> uses_;
+    large_blocks::Vector<bool> merge_;
 };
 
 template <class Polygons>
@@ -136,7 +138,7 @@ OutlineWalk<Polygons>::OutlineWalk(const Polygons& polygons)
       uses_(std::size_t(edgeCount_)),
       merge_(std::size_t(edgeCount_), false) {
     // Uses per edge, counted up to 255: only whether there are exactly two matters.
-    std::vector<std::uint8_t> useCount(std::size_t(edgeCount_), 0);
+    large_blocks::Vector<std::uint8_t> useCount(std::size_t(edgeCount_), 0);
     const int polygonCount = polygons.polygonCount();
     for (int p = 0; p < polygonCount; ++p) {
         const int corners = polygons.cornerCount(p);

@@ -150,8 +150,8 @@ AdjEdgeList::AdjEdgeList(const Mesh& mesh) : nverts(mesh.getNumVerts()) {
     firstEdges_.resize(offsets.back());
     Side* sides = firstEdges_.data();
     // Every entry is written before it is read: sides that are no edge are marked here.
-    std::unique_ptr<DWORD[]> partner(new DWORD[sideCount]);
-    adviseLargePages(partner.get(), sideCount * sizeof(DWORD));
+    HostArray<DWORD> partnerTable(sideCount);
+    DWORD* const partner = partnerTable.data();
     for (std::size_t f = 0; f < faces.size(); ++f) {
         const Face& face = faces[f];
         const bool inMesh = usable(face, vertexCount);
@@ -181,7 +181,7 @@ AdjEdgeList::AdjEdgeList(const Mesh& mesh) : nverts(mesh.getNumVerts()) {
             const DWORD other = group->vertex;
             Side* groupEnd = group + 1;
             while (groupEnd != end && groupEnd->vertex == other) ++groupEnd;
-            startingCount += pairing.run(group, groupEnd, partner.get());
+            startingCount += pairing.run(group, groupEnd, partner);
             sides[pairCount++] = *group;
             group = groupEnd;
         }

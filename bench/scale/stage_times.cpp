@@ -13,6 +13,8 @@
 #include "lightwave/lwo2_writer.h"
 #include "lightwave/object_reader.h"
 #include "metasequoia/mqo_reader.h"
+#include "model/large_blocks.h"
+#include "platform/page_blocks.h"
 #include "sdk/host_scene.h"
 
 namespace {
@@ -32,6 +34,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: stage_times INPUT OUTPUT.lwo\n");
         return 2;
     }
+    // As the plug-ins do from loading on.
+    large_blocks::setSource(takePageBlock, givePageBlock);
     const std::string input = argv[1];
     HostScene host;
     double read = 0, build = 0, capture = 0, write = 0;

@@ -6,7 +6,7 @@
 #include "plugins/shell/scene_importer.h"
 
 #include "model/large_blocks.h"
-#include "platform/large_pages.h"
+#include "platform/page_blocks.h"
 
 #ifdef _WIN32
 #define SUITE_ENTRY  // published by the .def file
@@ -48,10 +48,11 @@ public:
 // Lives from loading to unloading of the library.
 SuiteClassDesc classDesc;
 
-// From loading on, the model's large arrays ask for large pages where the system offers them.
-struct LargePageRequest {
-    LargePageRequest() { large_blocks::setAdvice(adviseLargePages); }
-} largePageRequest;
+// From loading on, the model's large arrays come from the platform's page blocks, shared with
+// the host's mesh arrays and the other plug-ins, so that each reuses what the others freed.
+struct LargeBlockSource {
+    LargeBlockSource() { large_blocks::setSource(takePageBlock, givePageBlock); }
+} largeBlockSource;
 
 }  // namespace
 

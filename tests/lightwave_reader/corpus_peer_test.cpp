@@ -136,7 +136,7 @@ Summary summarizeOurs(const Scene& scene) {
 
 // The form type of an object file: "LWO2" or "LWOB".
 std::string formType(const fs::path& file) {
-    std::vector<std::uint8_t> bytes;
+    ObjectBytes bytes;
     loadObjectFile(file.c_str(), bytes);
     return bytes.size() >= 12 ? std::string(bytes.begin() + 8, bytes.begin() + 12) : std::string();
 }
@@ -196,7 +196,7 @@ using CornerUv = std::array<long long, 5>;
 
 // The names of the texture-coordinate maps ("TXUV" in "VMAP" or "VMAD") of an LWO2 file.
 std::set<std::string> uvMapNames(const fs::path& file) {
-    std::vector<std::uint8_t> bytes;
+    ObjectBytes bytes;
     std::vector<ObjectChunk> chunks;
     std::set<std::string> names;
     if (!loadObjectFile(file.c_str(), bytes) || !listObjectChunks(bytes.data(), bytes.size(), id4Code("LWO2"), chunks))
@@ -288,7 +288,7 @@ struct LwobCounts {
     std::vector<std::string> images;
 };
 
-LwobCounts countLwob(const std::vector<std::uint8_t>& bytes) {
+LwobCounts countLwob(const ObjectBytes& bytes) {
     LwobCounts c;
     std::vector<ObjectChunk> chunks;
     EXPECT_TRUE(listObjectChunks(bytes.data(), bytes.size(), id4Code("LWOB"), chunks));
@@ -333,7 +333,7 @@ TEST(CorpusPeer, LwobFilesHoldWhatTheirChunksCount) {
     ASSERT_GE(files.size(), 8u);  // the LWOB folder and an object a scene loads
     for (const fs::path& file : files) {
         SCOPED_TRACE(file.filename().string());
-        std::vector<std::uint8_t> bytes;
+        ObjectBytes bytes;
         ASSERT_TRUE(loadObjectFile(file.c_str(), bytes));
         const LwobCounts expected = countLwob(bytes);
         Scene scene;

@@ -23,7 +23,7 @@ std::vector<fs::path> filesIn(const fs::path& folder) {
 
 TEST(HostileInput, FuzzerFindingsReadSafely) {
     for (const fs::path& file : filesIn(REGRESSIONS_DIR)) {
-        std::vector<std::uint8_t> bytes;
+        ObjectBytes bytes;
         ASSERT_TRUE(loadObjectFile(file.c_str(), bytes));
         Scene scene;
         if (readLightWaveObjectMemory(bytes.data(), bytes.size(), scene))
@@ -36,7 +36,7 @@ TEST(HostileInput, EveryTruncationOfRealFiles) {
     const char* names[] = {"lwo2/assimp_box_2vc_1unused.lwo", "lwo2/assimp_earth_cylindrical_y.lwo",
                            "lwo2/nangtani_box3-uv-layers.lwo", "lwob/assimp_lwob_bluewithcylindrictexz.lwo"};
     for (const char* name : names) {
-        std::vector<std::uint8_t> bytes;
+        ObjectBytes bytes;
         ASSERT_TRUE(loadObjectFile((std::string(SUITE_CORPUS_DIR) + "/" + name).c_str(), bytes)) << name;
         const std::size_t step = bytes.size() / 400 + 1;
         for (std::size_t size = 0; size < bytes.size(); size += step) {

@@ -1,9 +1,8 @@
-// The model announces its large blocks (record arrays, corner chunks) to the installed request
-// before writing them, so that the program can have them backed by large pages; small blocks are
-// not announced.
+// The model's large blocks (record arrays, corner chunks, large tables) come from the installed
+// source and go back to it with the size they were taken with; small blocks come from the heap.
 #include <gtest/gtest.h>
 
-#include <utility>
+#include <map>
 #include <vector>
 
 #include "model/corner_pool.h"
@@ -12,15 +11,26 @@
 
 namespace {
 
-std::vector<std::pair<const char*, std::size_t>> announced;
+// Blocks the source handed out and not yet given back, by start, with their sizes.
+std::map<const char*, std::size_t> outstanding;
+int mismatchedGives = 0;
 
-void recordAnnouncement(void* begin, std::size_t bytes) {
-    announced.emplace_back(static_cast<const char*>(begin), bytes);
+void* takeRecorded(std::size_t bytes) {
+    char* block = static_cast<char*>(::operator new(bytes));
+    outstanding[block] = bytes;
+    return block;
 }
 
-bool announcedWhole(const void* begin, std::size_t bytes) {
+void giveRecorded(void* block, std::size_t bytes) {
+    const auto it = outstanding.find(static_cast<const char*>(block));
+    if (it == outstanding.end() || it->second != bytes) ++mismatchedGives;
+    else outstanding.erase(it);
+    ::operator delete(block);
+}
+
+bool fromSource(const void* begin, std::size_t bytes) {
     const char* first = static_cast<const char*>(begin);
-    for (const auto& block : announced)
+    for (const auto& block : outstanding)
         if (block.first <= first && first + bytes <= block.first + block.second) return true;
     return false;
 }
@@ -28,36 +38,44 @@ bool announcedWhole(const void* begin, std::size_t bytes) {
 class LargeBlocks : public testing::Test {
 protected:
     void SetUp() override {
-        announced.clear();
-        large_blocks::setAdvice(recordAnnouncement);
+        outstanding.clear();
+        mismatchedGives = 0;
+        large_blocks::setSource(takeRecorded, giveRecorded);
     }
-    void TearDown() override { large_blocks::setAdvice(nullptr); }
+    void TearDown() override { large_blocks::setSource(nullptr, nullptr); }
 };
 
 }  // namespace
 
-TEST_F(LargeBlocks, BigRecordArraysAndCornerChunksAreAnnounced) {
-    SceneObject object;
-    ASSERT_TRUE(object.resizePoints(100000));
-    ASSERT_TRUE(object.resizePolygons(100000));
-    EXPECT_TRUE(announcedWhole(object.points, 100000 * sizeof(MeshPoint)));
-    EXPECT_TRUE(announcedWhole(object.polygons, 100000 * sizeof(MeshPolygon)));
+TEST_F(LargeBlocks, BigArraysAndCornerChunksComeFromTheSourceAndGoBack) {
+    {
+        SceneObject object;
+        ASSERT_TRUE(object.resizePoints(100000));
+        ASSERT_TRUE(object.resizePolygons(100000));
+        EXPECT_TRUE(fromSource(object.points, 100000 * sizeof(MeshPoint)));
+        EXPECT_TRUE(fromSource(object.polygons, 100000 * sizeof(MeshPolygon)));
+        // Regrowth moves the records to a new block and gives the old one back.
+        ASSERT_TRUE(object.resizePoints(300000));
+        EXPECT_TRUE(fromSource(object.points, 300000 * sizeof(MeshPoint)));
 
-    // Chunks grow with the pool, so the blocks handed out last come from an announced chunk.
-    CornerPool pool;
-    void* last = nullptr;
-    for (int i = 0; i < 200000; ++i) last = CornerPool::allocate(&pool, 64);
-    ASSERT_NE(last, nullptr);
-    EXPECT_TRUE(announcedWhole(last, 64));
+        // Chunks grow with the pool, so the blocks handed out last come from a large chunk.
+        CornerPool pool;
+        void* last = nullptr;
+        for (int i = 0; i < 200000; ++i) last = CornerPool::allocate(&pool, 64);
+        ASSERT_NE(last, nullptr);
+        EXPECT_TRUE(fromSource(last, 64));
+
+        std::vector<int, large_blocks::Allocator<int>> table(1 << 20);
+        EXPECT_TRUE(fromSource(table.data(), table.size() * sizeof(int)));
+    }
+    EXPECT_TRUE(outstanding.empty());
+    EXPECT_EQ(mismatchedGives, 0);
 }
 
-TEST_F(LargeBlocks, SmallBlocksAndTablesAreNotAnnounced) {
+TEST_F(LargeBlocks, SmallBlocksComeFromTheHeap) {
     SceneObject object;
     ASSERT_TRUE(object.resizePoints(1000));
     ASSERT_NE(object.addPolygon(4), -1);
     std::vector<int, large_blocks::Allocator<int>> table(1000);
-    EXPECT_TRUE(announced.empty());
-
-    std::vector<int, large_blocks::Allocator<int>> large(1 << 20);
-    EXPECT_TRUE(announcedWhole(large.data(), large.size() * sizeof(int)));
+    EXPECT_TRUE(outstanding.empty());
 }
