@@ -134,8 +134,9 @@ void captureMesh(SceneObject& object, const Mesh& mesh, FaceMaterials& materials
     addPolygons(object, *triangles, plan);
     triangles.reset();
     plan = MergePlan();
-    // The tables just freed are smaller than the heap's own limit for keeping freed blocks: given
-    // back here, they do not stay in the process beside the points made next.
+    // The tables just freed that were too small for page blocks went to the heap, which keeps
+    // freed blocks of up to tens of megabytes: given back here, they do not stay in the process
+    // beside the points made next.
     returnFreedMemory();
     copyPoints(object, mesh);
     copyTextureVertices(object, mesh);

@@ -5,9 +5,8 @@
 
 #include <vector>
 
-#include "model/large_blocks.h"
-
 #include "host/capture_parts.h"
+#include "model/large_blocks.h"
 #include "passes/outline_walk.h"
 #include "sdk/adj_edge_list.h"
 

@@ -33,6 +33,5 @@ bool listObjectChunks(const std::uint8_t* data, std::size_t size, std::uint32_t 
 // Reads a whole file into `bytes`; false, with the system's reason recorded as the last failure,
 // when it cannot be opened or read (a folder, for one).
 // Unlike trusting the size a stream reports, memory grows only with the bytes actually read.
-// The bytes of a whole object file: a large block, like the model's arrays.
-using ObjectBytes = std::vector<std::uint8_t, large_blocks::Allocator<std::uint8_t>>;
+using ObjectBytes = large_blocks::Vector<std::uint8_t>;
 bool loadObjectFile(const char* path, ObjectBytes& bytes);

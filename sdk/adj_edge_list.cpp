@@ -7,7 +7,6 @@
 #include "sdk/adj_edge_list.h"
 
 #include <algorithm>
-#include <memory>
 
 namespace {
 
@@ -107,6 +106,20 @@ private:
     std::vector<Side> waiting_[2];
 };
 
+// Room for `count` entries from the host's allocator, left unset for the caller to fill.
+class UnsetTable {
+public:
+    explicit UnsetTable(std::size_t count) : count_(count), items_(HostAllocator<DWORD>().allocate(count)) {}
+    ~UnsetTable() { HostAllocator<DWORD>().deallocate(items_, count_); }
+    UnsetTable(const UnsetTable&) = delete;
+    UnsetTable& operator=(const UnsetTable&) = delete;
+    DWORD* data() const { return items_; }
+
+private:
+    std::size_t count_;
+    DWORD* items_;
+};
+
 }  // namespace
 
 int MEdge::Visible(const Face* faces) const {
@@ -150,7 +163,7 @@ AdjEdgeList::AdjEdgeList(const Mesh& mesh) : nverts(mesh.getNumVerts()) {
     firstEdges_.resize(offsets.back());
     Side* sides = firstEdges_.data();
     // Every entry is written before it is read: sides that are no edge are marked here.
-    HostArray<DWORD> partnerTable(sideCount);
+    const UnsetTable partnerTable(sideCount);
     DWORD* const partner = partnerTable.data();
     for (std::size_t f = 0; f < faces.size(); ++f) {
         const Face& face = faces[f];
