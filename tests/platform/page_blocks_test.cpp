@@ -2,6 +2,7 @@
 // fresh ones ask for large pages, and the host's large mesh arrays are made of them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -28,42 +29,45 @@ char* take(std::size_t bytes) { return static_cast<char*>(takePageBlock(bytes));
 TEST_F(PageBlocks, GivenBackBlocksServeLaterOnesSplitAndJoined) {
     char* a = take(8 * MiB);
     ASSERT_NE(a, nullptr);
-    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(a) % 4096, 0u);
+    // Aligned to large pages, so that cutting and joining keeps them whole.
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(a) % (2 * MiB), 0u);
     std::memset(a, 0x5A, 8 * MiB);  // writable throughout
     givePageBlock(a, 8 * MiB);
     EXPECT_EQ(keptPageBlockBytes(), 8 * MiB);
 
     // A smaller block is cut from the kept one; the rest stays kept and serves the next.
-    char* b = take(3 * MiB);
+    char* b = take(2 * MiB);
     EXPECT_EQ(b, a);
-    EXPECT_EQ(keptPageBlockBytes(), 5 * MiB);
-    char* c = take(5 * MiB);
-    EXPECT_EQ(c, a + 3 * MiB);
+    EXPECT_EQ(keptPageBlockBytes(), 6 * MiB);
+    char* c = take(6 * MiB);
+    EXPECT_EQ(c, a + 2 * MiB);
     EXPECT_EQ(keptPageBlockBytes(), 0u);
 
     // Neighbours given back in either order join again into one block of the whole size.
-    givePageBlock(c, 5 * MiB);
-    givePageBlock(b, 3 * MiB);
+    givePageBlock(c, 6 * MiB);
+    givePageBlock(b, 2 * MiB);
     EXPECT_EQ(take(8 * MiB), a);
 
-    // A size no kept block holds comes fresh, and as much kept memory is returned to the
-    // system, so that keeping never adds to the process's size.
+    // A size no kept range holds takes in all that is kept, so that keeping never adds to the
+    // process's size.
     givePageBlock(a, 8 * MiB);
     char* e = take(2 * MiB);
     EXPECT_EQ(e, a);
-    char* d = take(9 * MiB);
+    char* d = take(10 * MiB);
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(keptPageBlockBytes(), 0u);
-    givePageBlock(d, 9 * MiB);
+    givePageBlock(d, 10 * MiB);
     givePageBlock(e, 2 * MiB);
-    EXPECT_EQ(keptPageBlockBytes(), 11 * MiB);
-    // Whether or not the two happen to lie side by side, 1 MiB of them stays kept.
+    EXPECT_EQ(keptPageBlockBytes(), 12 * MiB);
+    // Whether or not the two happen to lie side by side, 2 MiB of them stays kept.
     char* f = take(10 * MiB);
     ASSERT_NE(f, nullptr);
-    EXPECT_EQ(keptPageBlockBytes(), 1 * MiB);
-    // Sizes round up to whole pages.
-    givePageBlock(take(1), 1);
-    EXPECT_EQ(keptPageBlockBytes(), 1 * MiB);
+    EXPECT_EQ(keptPageBlockBytes(), 2 * MiB);
+    // Sizes round up to whole large pages: a 1-byte block is the 2 MiB kept range.
+    char* g = take(1);
+    EXPECT_EQ(keptPageBlockBytes(), 0u);
+    givePageBlock(g, 1);
+    EXPECT_EQ(keptPageBlockBytes(), 2 * MiB);
     givePageBlock(f, 10 * MiB);
 
     releaseKeptPageBlocks();
@@ -74,8 +78,9 @@ TEST_F(PageBlocks, GivenBackBlocksServeLaterOnesSplitAndJoined) {
 #ifdef __linux__
 namespace {
 
-// The VmFlags line of the mapping that holds `address`, or "" when none is found.
-std::string mappingFlags(const void* address) {
+// The line of the mapping that holds `address` that starts with `field` (such as "VmFlags:"),
+// or "" when none is found.
+std::string mappingLine(const void* address, const std::string& field) {
     const auto wanted = reinterpret_cast<std::uintptr_t>(address);
     std::ifstream smaps("/proc/self/smaps");
     std::string line;
@@ -86,7 +91,7 @@ std::string mappingFlags(const void* address) {
         std::istringstream range(line);
         if (range >> std::hex >> begin >> dash >> end && dash == '-') {
             inside = begin <= wanted && wanted < end;
-        } else if (inside && line.rfind("VmFlags:", 0) == 0) {
+        } else if (inside && line.rfind(field, 0) == 0) {
             return line;
         }
     }
@@ -99,10 +104,52 @@ std::string mappingFlags(const void* address) {
 TEST_F(PageBlocks, FreshBlocksAskForLargePages) {
     char* block = take(8 * MiB);
     ASSERT_NE(block, nullptr);
-    const std::string flags = mappingFlags(block + 4 * MiB);
+    const std::string flags = mappingLine(block + 4 * MiB, "VmFlags:");
     ASSERT_FALSE(flags.empty());
     EXPECT_NE(flags.find(" hg"), std::string::npos) << flags;
     givePageBlock(block, 8 * MiB);
+}
+
+namespace {
+
+// The kibibytes of large pages in the mapping that holds `address`.
+long largePageKiB(const void* address) {
+    std::istringstream line(mappingLine(address, "AnonHugePages:"));
+    std::string name;
+    long kib = 0;
+    line >> name >> kib;
+    return kib;
+}
+
+}  // namespace
+
+// Kept ranges that are each too small for a block are moved together into it: their pages, with
+// what was written there, and still as large pages, rather than fresh memory to be cleared.
+TEST_F(PageBlocks, KeptRangesTooSmallAloneAreGatheredIntoOneBlock) {
+    char* first = take(6 * MiB);
+    char* between = take(2 * MiB);  // stays taken, so the other two do not join
+    char* second = take(4 * MiB);
+    ASSERT_TRUE(first && between && second);
+    std::memset(first, 'f', 6 * MiB);
+    std::memset(second, 's', 4 * MiB);
+    const bool largePages = largePageKiB(first) > 0;
+    givePageBlock(first, 6 * MiB);
+    givePageBlock(second, 4 * MiB);
+    ASSERT_EQ(keptPageBlockBytes(), 10 * MiB);
+
+    char* whole = take(12 * MiB);
+    ASSERT_NE(whole, nullptr);
+    EXPECT_EQ(keptPageBlockBytes(), 0u);
+    // Both ranges, one after the other; the last 2 MiB are fresh.
+    EXPECT_EQ(std::count(whole, whole + 10 * MiB, 'f'), long(6 * MiB));
+    EXPECT_EQ(std::count(whole, whole + 10 * MiB, 's'), long(4 * MiB));
+    if (largePages) {
+        EXPECT_GT(largePageKiB(whole), 0);
+        EXPECT_GT(largePageKiB(whole + 8 * MiB), 0);  // in the other range, whichever came first
+    }
+    std::memset(whole, 0, 12 * MiB);  // writable throughout
+    givePageBlock(whole, 12 * MiB);
+    givePageBlock(between, 2 * MiB);
 }
 #endif
 
