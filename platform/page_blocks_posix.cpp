@@ -19,31 +19,36 @@ std::mutex keptLock;
 std::map<std::uintptr_t, std::size_t> kept;
 std::size_t keptBytes = 0;
 
-// Blocks are whole large pages (2 MiB on x86-64), laid on large-page boundaries. Then every
-// kept range is too, and a block cut from kept ranges or gathered from them is still mapped by
-// large pages: a large page split into small ones makes every later access to it slower.
-std::size_t unitBytes() {
-    static const std::size_t unit = [] {
-        const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
-        std::size_t large = 0;
-        std::FILE* file = std::fopen("/sys/kernel/mm/transparent_hugepage/hpage_pmd_size", "r");
-        if (file) {
-            if (std::fscanf(file, "%zu", &large) != 1) large = 0;
-            std::fclose(file);
-        }
-        // Where large pages are larger still (some 64 KiB page systems have 512 MiB ones), blocks
-        // are not rounded to them.
-        if (large < page || large % page != 0 || large > (4u << 20)) large = std::max<std::size_t>(page, 2u << 20);
-        return large;
-    }();
-    return unit;
+std::size_t pageBytes() {
+    static const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    return page;
 }
 
-// `bytes` rounded up to whole units; 0 when that cannot be represented.
-std::size_t unitsFor(std::size_t bytes) {
-    const std::size_t unit = unitBytes();
-    if (bytes > SIZE_MAX - unit) return 0;
-    return (bytes + unit - 1) / unit * unit;
+// The size of a large page (2 MiB on x86-64). Fresh blocks start on a large-page boundary, and
+// kept pages moved into a block keep their place within the large pages, so that the large pages
+// stay whole: one split into small pages makes every later access to it slower.
+std::size_t largePageBytes() {
+    static const std::size_t large = [] {
+        std::size_t bytes = 0;
+        std::FILE* file = std::fopen("/sys/kernel/mm/transparent_hugepage/hpage_pmd_size", "r");
+        if (file) {
+            if (std::fscanf(file, "%zu", &bytes) != 1) bytes = 0;
+            std::fclose(file);
+        }
+        // Where large pages are larger still (some 64 KiB page systems have 512 MiB ones),
+        // blocks are not laid on them.
+        if (bytes < pageBytes() || bytes % pageBytes() != 0 || bytes > (4u << 20))
+            bytes = std::max<std::size_t>(pageBytes(), 2u << 20);
+        return bytes;
+    }();
+    return large;
+}
+
+// `bytes` rounded up to whole pages; 0 when that cannot be represented.
+std::size_t pagesFor(std::size_t bytes) {
+    const std::size_t page = pageBytes();
+    if (bytes > SIZE_MAX - page) return 0;
+    return (bytes + page - 1) / page * page;
 }
 
 // The smallest kept range that holds `length`, split off from it; null when none does.
@@ -89,61 +94,70 @@ void* mapFresh(std::size_t length);
 // Moves the pages of [from, from + length) to `to`, replacing what is mapped there, without
 // copying them. Returns how many bytes from the start were moved: all of them unless the system
 // refuses. A range may span several mappings (kept ranges are joined across them), which older
-// systems move only one at a time, so a refused move is tried again in halves (of whole units,
-// so that the large pages move whole).
+// systems move only one at a time, so a refused move is tried again in smaller pieces, ending on
+// large-page boundaries where they can.
 std::size_t movePages(std::uintptr_t from, std::size_t length, std::uintptr_t to) {
-    const std::size_t unit = unitBytes();
+    const std::size_t page = pageBytes(), large = largePageBytes();
     std::size_t moved = 0;
     while (moved < length) {
         std::size_t piece = length - moved;
         while (mremap(reinterpret_cast<void*>(from + moved), piece, piece, MREMAP_MAYMOVE | MREMAP_FIXED,
                       reinterpret_cast<void*>(to + moved)) == MAP_FAILED) {
-            if (errno != EFAULT || piece == unit) return moved;
-            piece = (piece / 2 + unit - 1) / unit * unit;
+            if (errno != EFAULT || piece == page) return moved;
+            const std::uintptr_t half = from + moved + piece / 2;
+            const std::uintptr_t end = half / large * large > from + moved ? half / large * large : half / page * page;
+            piece = std::max(page, std::size_t(end - (from + moved)));
         }
         moved += piece;
     }
     return moved;
 }
 
-// A block of `length` made of kept ranges too small to serve it alone, largest first, moved
-// side by side into one new mapping; whatever they do not cover is fresh. Null when nothing is
-// kept. The kept pages are written already, so a large array put together from them costs no
-// trap or clearing where they lie, which fresh memory would.
-void* gatherKept(std::size_t length) {
+// A block of `length` made of kept ranges too small to serve it alone, largest first, moved into
+// one new mapping, each where it lines up with the block's large pages as it did with its own.
+// Whatever they do not cover is fresh. Returns null when nothing is kept; else `fresh` is set to
+// the block's bytes that did not come from kept ranges. The kept pages are written already, so
+// a large array put together from them costs no trap or clearing where they lie.
+void* gatherKept(std::size_t length, std::size_t& fresh) {
     std::lock_guard<std::mutex> hold(keptLock);
     if (kept.empty()) return nullptr;
     void* block = mapFresh(length);
     if (!block) return nullptr;
     const auto start = reinterpret_cast<std::uintptr_t>(block);
+    const std::size_t large = largePageBytes();
     std::size_t filled = 0;
+    fresh = length;
     while (filled < length && !kept.empty()) {
         auto largest = kept.begin();
         for (auto it = kept.begin(); it != kept.end(); ++it)
             if (it->second > largest->second) largest = it;
         const std::uintptr_t from = largest->first;
         const std::size_t size = largest->second;
-        const std::size_t wanted = std::min(size, length - filled);
-        const std::size_t moved = movePages(from, wanted, start + filled);
+        // The first place from `filled` on at the same offset within a large page.
+        const std::size_t at = filled + ((from % large) + large - (start + filled) % large) % large;
+        if (at >= length) break;
+        const std::size_t wanted = std::min(size, length - at);
+        const std::size_t moved = movePages(from, wanted, start + at);
         kept.erase(largest);
         if (moved < size) kept.emplace(from + moved, size - moved);
         keptBytes -= moved;
-        filled += moved;
+        fresh -= moved;
+        filled = at + moved;
         if (moved < wanted) break;  // the system refused; the rest of the block stays fresh
     }
     return block;
 }
 
 void* mapFresh(std::size_t length) {
-    // Mapped one unit longer, then trimmed to start on a unit boundary.
-    const std::size_t unit = unitBytes();
-    if (length > SIZE_MAX - unit) return nullptr;
-    void* mapped = mmap(nullptr, length + unit, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    // Mapped one large page longer, then trimmed to start on a large-page boundary.
+    const std::size_t large = largePageBytes();
+    if (length > SIZE_MAX - large) return nullptr;
+    void* mapped = mmap(nullptr, length + large, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (mapped == MAP_FAILED) return nullptr;
     const auto start = reinterpret_cast<std::uintptr_t>(mapped);
-    const std::uintptr_t aligned = (start + unit - 1) / unit * unit;
+    const std::uintptr_t aligned = (start + large - 1) / large * large;
     if (aligned > start) munmap(mapped, aligned - start);
-    munmap(reinterpret_cast<void*>(aligned + length), start + unit - aligned);  // never empty
+    munmap(reinterpret_cast<void*>(aligned + length), start + large - aligned);  // never empty
     void* block = reinterpret_cast<void*>(aligned);
 #ifdef MADV_HUGEPAGE
     // A refusal (no large page support) leaves ordinary pages, which serve as well.
@@ -155,10 +169,16 @@ void* mapFresh(std::size_t length) {
 }  // namespace
 
 void* takePageBlock(std::size_t bytes) {
-    const std::size_t length = unitsFor(bytes);
+    const std::size_t length = pagesFor(bytes);
     if (length == 0) return nullptr;
     if (void* block = takeKept(length)) return block;
-    if (void* block = gatherKept(length)) return block;
+    std::size_t fresh = 0;
+    if (void* block = gatherKept(length, fresh)) {
+        // Kept memory that the block could not take in gives way to its fresh part, so that
+        // keeping never makes the process larger than it would be without.
+        releaseKept(fresh);
+        return block;
+    }
     // Nothing is kept, or the system refused a new mapping; in the latter case kept memory gives
     // way to the block.
     releaseKept(length);
@@ -171,7 +191,7 @@ void* takePageBlock(std::size_t bytes) {
 void givePageBlock(void* block, std::size_t bytes) {
     if (!block) return;
     std::uintptr_t start = reinterpret_cast<std::uintptr_t>(block);
-    std::size_t length = unitsFor(bytes);
+    std::size_t length = pagesFor(bytes);
 #ifdef MADV_FREE
     // The pages stay mapped and are reused without a trap unless the system, short of memory,
     // takes them first; then they come back cleared, which no taker relies on either way.

@@ -29,45 +29,43 @@ char* take(std::size_t bytes) { return static_cast<char*>(takePageBlock(bytes));
 TEST_F(PageBlocks, GivenBackBlocksServeLaterOnesSplitAndJoined) {
     char* a = take(8 * MiB);
     ASSERT_NE(a, nullptr);
-    // Aligned to large pages, so that cutting and joining keeps them whole.
+    // On a large-page boundary, so that the block's large pages lie whole within it.
     EXPECT_EQ(reinterpret_cast<std::uintptr_t>(a) % (2 * MiB), 0u);
     std::memset(a, 0x5A, 8 * MiB);  // writable throughout
     givePageBlock(a, 8 * MiB);
     EXPECT_EQ(keptPageBlockBytes(), 8 * MiB);
 
     // A smaller block is cut from the kept one; the rest stays kept and serves the next.
-    char* b = take(2 * MiB);
+    char* b = take(3 * MiB);
     EXPECT_EQ(b, a);
-    EXPECT_EQ(keptPageBlockBytes(), 6 * MiB);
-    char* c = take(6 * MiB);
-    EXPECT_EQ(c, a + 2 * MiB);
+    EXPECT_EQ(keptPageBlockBytes(), 5 * MiB);
+    char* c = take(5 * MiB);
+    EXPECT_EQ(c, a + 3 * MiB);
     EXPECT_EQ(keptPageBlockBytes(), 0u);
 
     // Neighbours given back in either order join again into one block of the whole size.
-    givePageBlock(c, 6 * MiB);
-    givePageBlock(b, 2 * MiB);
+    givePageBlock(c, 5 * MiB);
+    givePageBlock(b, 3 * MiB);
     EXPECT_EQ(take(8 * MiB), a);
 
-    // A size no kept range holds takes in all that is kept, so that keeping never adds to the
-    // process's size.
+    // A size no kept range holds takes in all that is kept (see the gathering below), so that
+    // keeping never adds to the process's size.
     givePageBlock(a, 8 * MiB);
     char* e = take(2 * MiB);
     EXPECT_EQ(e, a);
-    char* d = take(10 * MiB);
+    char* d = take(9 * MiB);
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(keptPageBlockBytes(), 0u);
-    givePageBlock(d, 10 * MiB);
+    givePageBlock(d, 9 * MiB);
     givePageBlock(e, 2 * MiB);
-    EXPECT_EQ(keptPageBlockBytes(), 12 * MiB);
-    // Whether or not the two happen to lie side by side, 2 MiB of them stays kept.
+    EXPECT_EQ(keptPageBlockBytes(), 11 * MiB);
+    // Whether or not the two happen to lie side by side, 1 MiB of them stays kept.
     char* f = take(10 * MiB);
     ASSERT_NE(f, nullptr);
-    EXPECT_EQ(keptPageBlockBytes(), 2 * MiB);
-    // Sizes round up to whole large pages: a 1-byte block is the 2 MiB kept range.
-    char* g = take(1);
-    EXPECT_EQ(keptPageBlockBytes(), 0u);
-    givePageBlock(g, 1);
-    EXPECT_EQ(keptPageBlockBytes(), 2 * MiB);
+    EXPECT_EQ(keptPageBlockBytes(), 1 * MiB);
+    // Sizes round up to whole pages.
+    givePageBlock(take(1), 1);
+    EXPECT_EQ(keptPageBlockBytes(), 1 * MiB);
     givePageBlock(f, 10 * MiB);
 
     releaseKeptPageBlocks();
@@ -126,29 +124,35 @@ long largePageKiB(const void* address) {
 // Kept ranges that are each too small for a block are moved together into it: their pages, with
 // what was written there, and still as large pages, rather than fresh memory to be cleared.
 TEST_F(PageBlocks, KeptRangesTooSmallAloneAreGatheredIntoOneBlock) {
-    char* first = take(6 * MiB);
+    char* first = take(8 * MiB);
     char* between = take(2 * MiB);  // stays taken, so the other two do not join
     char* second = take(4 * MiB);
     ASSERT_TRUE(first && between && second);
-    std::memset(first, 'f', 6 * MiB);
+    std::memset(first, 'f', 8 * MiB);
     std::memset(second, 's', 4 * MiB);
     const bool largePages = largePageKiB(first) > 0;
-    givePageBlock(first, 6 * MiB);
+    givePageBlock(first, 8 * MiB);
+    // What is kept of the first starts 1 MiB into a large page: [3 MiB, 8 MiB) of it.
+    char* cut = take(3 * MiB);
+    ASSERT_EQ(cut, first);
     givePageBlock(second, 4 * MiB);
-    ASSERT_EQ(keptPageBlockBytes(), 10 * MiB);
+    ASSERT_EQ(keptPageBlockBytes(), 9 * MiB);
 
     char* whole = take(12 * MiB);
     ASSERT_NE(whole, nullptr);
     EXPECT_EQ(keptPageBlockBytes(), 0u);
-    // Both ranges, one after the other; the last 2 MiB are fresh.
-    EXPECT_EQ(std::count(whole, whole + 10 * MiB, 'f'), long(6 * MiB));
-    EXPECT_EQ(std::count(whole, whole + 10 * MiB, 's'), long(4 * MiB));
+    // Both ranges are in it, each at the offset within a large page it had before.
+    EXPECT_EQ(std::count(whole, whole + 12 * MiB, 'f'), long(5 * MiB));
+    EXPECT_EQ(std::count(whole, whole + 12 * MiB, 's'), long(4 * MiB));
+    EXPECT_EQ(whole[1 * MiB], 'f');
+    EXPECT_EQ(whole[6 * MiB], 's');
     if (largePages) {
-        EXPECT_GT(largePageKiB(whole), 0);
-        EXPECT_GT(largePageKiB(whole + 8 * MiB), 0);  // in the other range, whichever came first
+        EXPECT_GT(largePageKiB(whole + 1 * MiB), 0);
+        EXPECT_GT(largePageKiB(whole + 6 * MiB), 0);
     }
     std::memset(whole, 0, 12 * MiB);  // writable throughout
     givePageBlock(whole, 12 * MiB);
+    givePageBlock(cut, 3 * MiB);
     givePageBlock(between, 2 * MiB);
 }
 #endif
