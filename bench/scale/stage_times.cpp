@@ -1,8 +1,12 @@
 // Times the stages of a conversion through the host, as the plug-ins run them, on one file:
 //   stage_times INPUT(.lwo|.mqo) OUTPUT.lwo
 // prints one line "read S build S capture S write S bytes N" (seconds; N = size of the written
-// LWO2 file). The benchmark script takes the writer's throughput and the growth of each stage
-// from these lines.
+// LWO2 file), followed on the same line by each stage's processor time split into the user part
+// and the system part ("read_user S read_system S ..."). The benchmark script takes the writer's
+// throughput and the growth of each stage from these lines; the split shows whether a stage
+// grows in our own work or in the system's (mostly clearing fresh pages).
+#include <sys/resource.h>
+
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -23,6 +27,38 @@ using Clock = std::chrono::steady_clock;
 
 double since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
+// Processor seconds the process has used so far, in its own code and in the system for it.
+struct CpuTime {
+    double user = 0, system = 0;
+};
+
+CpuTime cpuTime() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+    return {seconds(usage.ru_utime), seconds(usage.ru_stime)};
+}
+
+// One stage: its wall time and its processor time.
+struct Stage {
+    explicit Stage(const char* stageName) : name(stageName) {}
+    const char* name;
+    double seconds = 0;
+    CpuTime cpu;
+};
+
+// Times `work` into `stage`; returns what it returns.
+template <typename Work>
+bool timeStage(Stage& stage, Work work) {
+    const CpuTime cpu = cpuTime();
+    const auto start = Clock::now();
+    const bool ok = work();
+    stage.seconds = since(start);
+    const CpuTime after = cpuTime();
+    stage.cpu = {after.user - cpu.user, after.system - cpu.system};
+    return ok;
+}
+
 bool endsWith(const std::string& text, const std::string& end) {
     return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
@@ -38,30 +74,34 @@ int main(int argc, char** argv) {
     large_blocks::setSource(takePageBlock, givePageBlock);
     const std::string input = argv[1];
     HostScene host;
-    double read = 0, build = 0, capture = 0, write = 0;
+    Stage read("read"), build("build"), capture("capture"), write("write");
     {
         Scene scene;
-        auto start = Clock::now();
-        const bool ok = endsWith(input, ".mqo") ? readMqoFile(input.c_str(), scene)
-                                                 : readLightWaveObject(input.c_str(), scene);
-        read = since(start);
+        const bool ok = timeStage(read, [&] {
+            return endsWith(input, ".mqo") ? readMqoFile(input.c_str(), scene)
+                                           : readLightWaveObject(input.c_str(), scene);
+        });
         if (!ok) return 1;
-        start = Clock::now();
-        HostImport import(host);
-        buildHostSceneConsuming(scene, &import, &host);  // as the importer does
-        build = since(start);
+        timeStage(build, [&] {
+            HostImport import(host);
+            buildHostSceneConsuming(scene, &import, &host);  // as the importer does
+            return true;
+        });
     }
     {
         Scene scene;
-        auto start = Clock::now();
-        captureScene(scene, &host);
-        capture = since(start);
-        start = Clock::now();
+        timeStage(capture, [&] {
+            captureScene(scene, &host);
+            return true;
+        });
         // As the object exporter writes: the captured scene is converted in place, not copied.
-        if (!writeLwo2FileConsuming(argv[2], scene)) return 1;
-        write = since(start);
+        if (!timeStage(write, [&] { return writeLwo2FileConsuming(argv[2], scene); })) return 1;
     }
-    std::printf("read %.4f build %.4f capture %.4f write %.4f bytes %ju\n", read, build, capture, write,
-                std::uintmax_t(std::filesystem::file_size(argv[2])));
+    const Stage* stages[] = {&read, &build, &capture, &write};
+    for (const Stage* stage : stages) std::printf("%s %.4f ", stage->name, stage->seconds);
+    std::printf("bytes %ju", std::uintmax_t(std::filesystem::file_size(argv[2])));
+    for (const Stage* stage : stages)
+        std::printf(" %s_user %.4f %s_system %.4f", stage->name, stage->cpu.user, stage->name, stage->cpu.system);
+    std::printf("\n");
     return 0;
 }
