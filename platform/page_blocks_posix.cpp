@@ -89,7 +89,23 @@ void releaseKept(std::size_t length) {
     }
 }
 
-void* mapFresh(std::size_t length);
+void* mapFresh(std::size_t length) {
+    // Mapped one large page longer, then trimmed to start on a large-page boundary.
+    const std::size_t large = largePageBytes();
+    if (length > SIZE_MAX - large) return nullptr;
+    void* mapped = mmap(nullptr, length + large, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED) return nullptr;
+    const auto start = reinterpret_cast<std::uintptr_t>(mapped);
+    const std::uintptr_t aligned = (start + large - 1) / large * large;
+    if (aligned > start) munmap(mapped, aligned - start);
+    munmap(reinterpret_cast<void*>(aligned + length), start + large - aligned);  // never empty
+    void* block = reinterpret_cast<void*>(aligned);
+#ifdef MADV_HUGEPAGE
+    // A refusal (no large page support) leaves ordinary pages, which serve as well.
+    madvise(block, length, MADV_HUGEPAGE);
+#endif
+    return block;
+}
 
 // Moves the pages of [from, from + length) to `to`, replacing what is mapped there, without
 // copying them. Returns how many bytes from the start were moved: all of them unless the system
@@ -145,24 +161,6 @@ void* gatherKept(std::size_t length, std::size_t& fresh) {
         filled = at + moved;
         if (moved < wanted) break;  // the system refused; the rest of the block stays fresh
     }
-    return block;
-}
-
-void* mapFresh(std::size_t length) {
-    // Mapped one large page longer, then trimmed to start on a large-page boundary.
-    const std::size_t large = largePageBytes();
-    if (length > SIZE_MAX - large) return nullptr;
-    void* mapped = mmap(nullptr, length + large, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (mapped == MAP_FAILED) return nullptr;
-    const auto start = reinterpret_cast<std::uintptr_t>(mapped);
-    const std::uintptr_t aligned = (start + large - 1) / large * large;
-    if (aligned > start) munmap(mapped, aligned - start);
-    munmap(reinterpret_cast<void*>(aligned + length), start + large - aligned);  // never empty
-    void* block = reinterpret_cast<void*>(aligned);
-#ifdef MADV_HUGEPAGE
-    // A refusal (no large page support) leaves ordinary pages, which serve as well.
-    madvise(block, length, MADV_HUGEPAGE);
-#endif
     return block;
 }
 
