@@ -37,8 +37,8 @@ void keepPointsOfPolygons(SceneObject& object);
 // merged side is left unmarked: it stays as it is. `visitCorner(CornerRef)` is called with the
 // corners of each outline in the order they become the merged polygon's corners.
 template <class Polygons, class VisitCorner>
-large_blocks::Vector<MergedOutline> findMergedOutlines(const OutlineWalk<Polygons>& walk, large_blocks::Vector<char>& consumed,
-                                              VisitCorner visitCorner) {
+large_blocks::Vector<MergedOutline> findMergedOutlines(const OutlineWalk<Polygons>& walk,
+                                                       large_blocks::Vector<char>& consumed, VisitCorner visitCorner) {
     const Polygons& polygons = walk.polygons();
     large_blocks::Vector<MergedOutline> outlines;
     // Each outline's group has a merge edge of its own and at least two polygons.
