@@ -42,7 +42,8 @@ bool listObjectChunks(const std::uint8_t* data, std::size_t size, std::uint32_t 
         return false;
     }
     if (type != formType) {
-        if (type == id4Code("LWO3")) setLastFailure("a LightWave LWO3 object: this version is not supported");
+        if (type == id4Code("LWO3")) setLastFailure(
+                "a LightWave LWO3 object: this version is not supported (Tarnwick.ini, [Import] ReadLWO3=1 reads it)");
         else setLastFailure(("not a LightWave object (a FORM of type '" + idText(type) + "')").c_str());
         return false;
     }

@@ -6,15 +6,16 @@
 #include "lightwave/lwob_reader.h"
 #include "lightwave/object_form.h"
 
-bool readLightWaveObjectMemory(const std::uint8_t* data, std::size_t size, Scene& scene) {
+bool readLightWaveObjectMemory(const std::uint8_t* data, std::size_t size, Scene& scene,
+                               const LightWaveReadOptions& /*options*/) {
     // The form type chooses the reader, so that a failure's recorded reason is that reader's own.
     const bool lwob = size >= 12 && id4Code(reinterpret_cast<const char*>(data + 8)) == id4Code("LWOB");
     return lwob ? readLwobMemory(data, size, scene) : readLwo2Memory(data, size, scene);
 }
 
-bool readLightWaveObject(const char* path, Scene& scene) {
+bool readLightWaveObject(const char* path, Scene& scene, const LightWaveReadOptions& options) {
     // Read once; both layouts are tried on the same bytes.
     ObjectBytes bytes;
     if (!loadObjectFile(path, bytes)) return false;
-    return readLightWaveObjectMemory(bytes.data(), bytes.size(), scene);
+    return readLightWaveObjectMemory(bytes.data(), bytes.size(), scene, options);
 }

@@ -6,8 +6,14 @@
 
 #include "model/scene.h"
 
+// Layouts read beyond LWO2 and LWOB, each off unless the importer's settings turn it on.
+struct LightWaveReadOptions {
+    bool readLwo3 = false;  // LWO3 objects: Tarnwick.ini, [Import] ReadLWO3=1
+};
+
 // Reads an LWOB file, or, when that fails, an LWO2 file (each attempt resets the scene). The
 // layout is recognised by content, not by the file name.
-bool readLightWaveObject(const char* path, Scene& scene);
+bool readLightWaveObject(const char* path, Scene& scene, const LightWaveReadOptions& options = {});
 // The same from the file's bytes in memory.
-bool readLightWaveObjectMemory(const std::uint8_t* data, std::size_t size, Scene& scene);
+bool readLightWaveObjectMemory(const std::uint8_t* data, std::size_t size, Scene& scene,
+                               const LightWaveReadOptions& options = {});

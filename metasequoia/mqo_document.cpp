@@ -20,7 +20,7 @@ namespace {
 
 // The header names the kind of document on its first line and the format on its second. False, with
 // the reason recorded as the last failure, unless it is the one supported format.
-bool readHeader(MqoReader& reader) {
+bool readHeader(MqoReader& reader, const MqoReadOptions& /*options*/) {
     if (reader.readLine() != 0 || reader.line != "Metasequoia Document") {
         setLastFailure("not a Metasequoia document");
         return false;
@@ -31,7 +31,8 @@ bool readHeader(MqoReader& reader) {
     std::string format(reader.line.substr(0, shownLength));
     for (char& c : format)
         if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
-    const std::string text = "a Metasequoia \"" + format + "\" document: this version is not supported";
+    std::string text = "a Metasequoia \"" + format + "\" document: this version is not supported";
+    if (reader.line == "Format Text Ver 1.1") text += " (Ostrevan.ini, [Import] ReadVer11=1 reads it)";
     setLastFailure(text.c_str());
     return false;
 }
@@ -93,10 +94,10 @@ namespace {
 // Reads the document from `input` into the emptied scene; false, with the reason recorded, when it
 // is not one the reader supports, when the file could not be read to its end or when it ends
 // inside a binary point block.
-bool readDocument(MqoInput& input, Scene& scene) {
+bool readDocument(MqoInput& input, Scene& scene, const MqoReadOptions& options) {
     scene.reset();
     MqoReader reader(input, scene);
-    const bool supported = readHeader(reader);
+    const bool supported = readHeader(reader, options);
     if (supported) readChunks(reader);
     if (input.readError() != 0) {
         recordFileFailure("read", input.readError());
@@ -142,12 +143,12 @@ bool readAllBytes(std::FILE* file, std::vector<char>& bytes) {
 
 }  // namespace
 
-bool readMqoDocument(const char* data, std::size_t size, Scene& scene) {
+bool readMqoDocument(const char* data, std::size_t size, Scene& scene, const MqoReadOptions& options) {
     MqoInput input(data, size);
-    return readDocument(input, scene);
+    return readDocument(input, scene, options);
 }
 
-bool readMqoFile(const char* path, Scene& scene) {
+bool readMqoFile(const char* path, Scene& scene, const MqoReadOptions& options) {
     std::FILE* file = path ? std::fopen(path, "rb") : nullptr;
     if (!file) {
         recordFileFailure("open", path ? errno : ENOENT);
@@ -157,7 +158,7 @@ bool readMqoFile(const char* path, Scene& scene) {
     std::size_t length = 0;
     if (regularFileLength(path, length)) {
         MqoInput input(file, length);
-        const bool read = readDocument(input, scene);
+        const bool read = readDocument(input, scene, options);
         std::fclose(file);
         return read;
     }
@@ -170,5 +171,5 @@ bool readMqoFile(const char* path, Scene& scene) {
         scene.reset();
         return false;
     }
-    return readMqoDocument(bytes.data(), bytes.size(), scene);
+    return readMqoDocument(bytes.data(), bytes.size(), scene, options);
 }

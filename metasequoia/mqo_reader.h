@@ -7,12 +7,17 @@
 #include "metasequoia/mqo_text.h"
 #include "model/scene.h"
 
+// Formats read beyond "Format Text Ver 1.0", each off unless the importer's settings turn it on.
+struct MqoReadOptions {
+    bool readVer11 = false;  // "Format Text Ver 1.1" and .mqoz archives: Ostrevan.ini, [Import] ReadVer11=1
+};
+
 // Reads the document at `path` into `scene`. false when the file cannot be opened (the scene is
 // untouched), when its header does not name the supported format, or when it ends inside a binary
 // point block (the scene is then left empty).
-bool readMqoFile(const char* path, Scene& scene);
+bool readMqoFile(const char* path, Scene& scene, const MqoReadOptions& options = {});
 // The same over a document already in memory.
-bool readMqoDocument(const char* data, std::size_t size, Scene& scene);
+bool readMqoDocument(const char* data, std::size_t size, Scene& scene, const MqoReadOptions& options = {});
 
 // Mirror flags of mirrorObject: reflect the geometry (1, 2, 4) and the transform (16, 32, 64)
 // across X, Y, Z.

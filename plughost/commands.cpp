@@ -93,6 +93,7 @@ bool importInto(CommandContext& context, const std::string& path, HostScene& sce
         return false;
     }
     HostImport import(scene);
+    scene.SetPluginConfigFolder(context.pluginConfigFolder);
     clearLastFailure();
     if (!importer->DoImport(absolutePath(path).c_str(), &import, &scene, TRUE)) {
         context.err << "plughost: " << entry->file << " could not import '" << path << "'" << failureReason() << "\n";

@@ -15,6 +15,9 @@ struct CommandContext {
     int skippedLibraries = 0;
     std::ostream& out;
     std::ostream& err;
+    // The host's plug-in configuration folder, handed to the importers; "" runs them with their
+    // own defaults.
+    std::string pluginConfigFolder;
 };
 
 using CommandFn = int (*)(CommandContext& context, const std::vector<std::string>& args);

@@ -1,7 +1,7 @@
 // plughost: loads the suite's exporter and importer libraries the way the host application does
 // and runs them on an in-memory host scene.
 //
-//   plughost [--plugins DIR] [--verbose] COMMAND [ARGUMENTS...]
+//   plughost [--plugins DIR] [--config DIR | --plugin-defaults] [--verbose] COMMAND [ARGUMENTS...]
 #include <cstring>
 #include <iostream>
 #include <string>
@@ -14,9 +14,11 @@
 namespace {
 
 void printUsage(std::ostream& out) {
-    out << "usage: plughost [--plugins DIR] [--verbose] COMMAND [ARGUMENTS...]\n"
-           "  --plugins DIR  load the plug-ins of DIR (default: the plugins folder beside bin/)\n"
-           "  --verbose      show the plug-ins' debugger output on stderr\n"
+    out << "usage: plughost [--plugins DIR] [--config DIR | --plugin-defaults] [--verbose] COMMAND [ARGUMENTS...]\n"
+           "  --plugins DIR      load the plug-ins of DIR (default: the plugins folder beside bin/)\n"
+           "  --config DIR       the plug-ins' settings files (default: plugcfg beside the plug-ins)\n"
+           "  --plugin-defaults  run the plug-ins without settings files, with their own defaults\n"
+           "  --verbose          show the plug-ins' debugger output on stderr\n"
            "commands:\n";
     for (const Command& c : commands()) {
         std::string synopsis = std::string(c.name) + (*c.arguments ? " " : "") + c.arguments;
@@ -29,6 +31,8 @@ void printUsage(std::ostream& out) {
 
 int main(int argc, char** argv) {
     std::string pluginFolder;
+    std::string configFolder;
+    bool pluginDefaults = false;
     bool verbose = false;
     std::vector<std::string> words;
     for (int i = 1; i < argc; ++i) {
@@ -38,6 +42,14 @@ int main(int argc, char** argv) {
                 return 2;
             }
             pluginFolder = argv[++i];
+        } else if (std::strcmp(argv[i], "--config") == 0) {
+            if (i + 1 == argc) {
+                std::cerr << "plughost: --config needs a folder\n";
+                return 2;
+            }
+            configFolder = argv[++i];
+        } else if (std::strcmp(argv[i], "--plugin-defaults") == 0) {
+            pluginDefaults = true;
         } else if (std::strcmp(argv[i], "--verbose") == 0) {
             verbose = true;
         } else if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
@@ -46,6 +58,10 @@ int main(int argc, char** argv) {
         } else {
             words.emplace_back(argv[i]);
         }
+    }
+    if (pluginDefaults && !configFolder.empty()) {
+        std::cerr << "plughost: --config and --plugin-defaults exclude each other\n";
+        return 2;
     }
     if (words.empty()) {
         std::cerr << "plughost: no command given (try plughost --help)\n";
@@ -72,6 +88,8 @@ int main(int argc, char** argv) {
     }
     for (const std::string& p : problems) std::cerr << "plughost: skipped " << p << "\n";
 
-    CommandContext context{catalog, int(problems.size()), std::cout, std::cerr};
+    if (configFolder.empty() && !pluginDefaults) configFolder = defaultConfigFolder(pluginFolder);
+    CommandContext context{catalog, int(problems.size()), std::cout, std::cerr,
+                           pluginDefaults ? std::string() : absolutePath(configFolder)};
     return command->run(context, std::vector<std::string>(words.begin() + 1, words.end()));
 }

@@ -165,3 +165,9 @@ std::string defaultPluginFolder(const char* argv0) {
     const fs::path program = runningProgramPath(argv0);
     return (program.parent_path().parent_path() / "plugins").string();
 }
+
+std::string defaultConfigFolder(const std::string& pluginFolder) {
+    fs::path folder(pluginFolder);
+    if (!folder.has_filename()) folder = folder.parent_path();  // "plugins/" names the same folder
+    return (folder.parent_path() / "plugcfg").string();
+}

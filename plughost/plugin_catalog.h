@@ -50,3 +50,5 @@ private:
 
 // The folder of plug-ins beside the running program: <program folder>/../plugins.
 std::string defaultPluginFolder(const char* argv0);
+// The plug-in configuration folder that goes with a folder of plug-ins: "plugcfg" beside it.
+std::string defaultConfigFolder(const std::string& pluginFolder);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "sdk/interface.h"
@@ -28,6 +29,10 @@ public:
     void RedrawViews(TimeValue t, DWORD vpFlags = REDRAW_NORMAL, ReferenceTarget* change = nullptr) override;
     INode* GetRootNode() override { return root_; }
     void ActivateTexture(MtlBase* map, Mtl* mtl, int subNum = -1) override;
+    // Only the plug-in configuration folder is kept; it is "" until set, so that plug-ins run with
+    // their own defaults in a host that was given none.
+    const char* GetDir(int which) override { return which == APP_PLUGCFG_DIR ? pluginConfigFolder_.c_str() : ""; }
+    void SetPluginConfigFolder(const std::string& folder) { pluginConfigFolder_ = folder; }
 
     // What plug-ins asked of the host, for callers to verify.
     int RedrawCount() const { return redrawCount_; }
@@ -43,6 +48,7 @@ private:
     TimeValue lastRedrawTime_ = 0;
     DWORD lastRedrawFlags_ = 0;
     int textureActivations_ = 0;
+    std::string pluginConfigFolder_;
 };
 
 // The import interface of one import into a HostScene.

@@ -10,6 +10,10 @@ constexpr DWORD REDRAW_INTERACTIVE = 1u << 1;
 constexpr DWORD REDRAW_END = 1u << 2;
 constexpr DWORD REDRAW_NORMAL = 1u << 3;
 
+// Folders of Interface::GetDir. Plug-ins keep their settings files in the plug-in configuration
+// folder, one file named after the plug-in.
+constexpr int APP_PLUGCFG_DIR = 9;
+
 class Interface {
 public:
     virtual ~Interface() = default;
@@ -20,6 +24,9 @@ public:
     virtual INode* GetRootNode() = 0;
     // Shows map `map` of material `mtl` in the viewports; subNum -1 means the material itself.
     virtual void ActivateTexture(MtlBase* map, Mtl* mtl, int subNum = -1) = 0;
+    // One of the host's folders (APP_PLUGCFG_DIR, ...), without a trailing separator; "" when the
+    // host has none of that kind.
+    virtual const char* GetDir(int which) = 0;
 };
 
 // A node under construction by an importer; it stands for one scene node.

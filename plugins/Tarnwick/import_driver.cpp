@@ -2,7 +2,11 @@
 
 #include "lightwave/object_reader.h"
 #include "plugins/shell/drivers.h"
+#include "plugins/shell/plugin_settings.h"
 
 int importLightWaveObject(const char* name, ImpInterface* ii, Interface* i, BOOL) {
-    return runImport(readLightWaveObject, name, ii, i);
+    LightWaveReadOptions options;
+    options.readLwo3 = importSwitchOn(i, "Tarnwick", "ReadLWO3");
+    return runImport([&](const char* path, Scene& scene) { return readLightWaveObject(path, scene, options); }, name,
+                     ii, i);
 }

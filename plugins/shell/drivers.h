@@ -11,7 +11,6 @@
 #include "sdk/plugin_api.h"
 
 using SceneWriter = bool (*)(const char* path, const Scene& scene);
-using SceneReader = bool (*)(const char* path, Scene& scene);
 
 // Captures the host's scene (only the selection when the options ask for it), writes it with
 // `writer` and has the host redraw. 1 on success; 0, with no redraw, when the writer fails.
@@ -30,10 +29,11 @@ int runExport(Writer writer, const char* name, Interface* host, DWORD options) {
     return 1;
 }
 
-// Reads file `name` with `reader`; when that succeeds, makes the file's folder the current
+// Reads file `name` with `reader` (called as reader(path, scene)); when that succeeds, makes the file's folder the current
 // directory (so relative image names resolve against it) and builds the scene into the host.
 // 0, with nothing created and the current directory unchanged, when the file cannot be read.
-inline int runImport(SceneReader reader, const char* name, ImpInterface* importer, Interface* host) {
+template <class Reader>
+int runImport(Reader reader, const char* name, ImpInterface* importer, Interface* host) {
     if (!name) return 0;
     Scene scene;
     if (!reader(name, scene)) return 0;

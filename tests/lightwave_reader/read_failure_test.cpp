@@ -57,7 +57,7 @@ TEST(ObjectReadFailure, EachRefusalSaysWhy) {
         {"text", Bytes{'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd', '!'}, "not a LightWave object"},
         {"empty", Bytes{}, "not a LightWave object"},
         {"another FORM", objectFile("ILBM", {}), "not a LightWave object (a FORM of type 'ILBM')"},
-        {"LWO3", cube("LWO3"), "a LightWave LWO3 object: this version is not supported"},
+        {"LWO3", cube("LWO3"), "a LightWave LWO3 object: this version is not supported (Tarnwick.ini, [Import] ReadLWO3=1 reads it)"},
         {"cut in a chunk header", cutInHeader, "damaged: cut short at byte 120, inside the chunk header at byte 116"},
         {"cut in a chunk", cutInContent, "damaged: the 'POLS' chunk at byte 116 runs past the end of the file (64 bytes stated, 61 left)"},
         {"chunk past the end", pointsPastTheEnd, "damaged: the 'PNTS' chunk at byte 12 runs past the end of the file (1000 bytes stated, 96 left)"},

@@ -28,7 +28,7 @@ TEST(MqoReadFailure, EachRefusalSaysWhy) {
         {"another kind of file", "solid cube\nfacet normal 0 0 1\n", "not a Metasequoia document"},
         {"empty", "", "not a Metasequoia document"},
         {"version 1.1", "Metasequoia Document\nFormat Text Ver 1.1\nEof\n",
-         "a Metasequoia \"Format Text Ver 1.1\" document: this version is not supported"},
+         "a Metasequoia \"Format Text Ver 1.1\" document: this version is not supported (Ostrevan.ini, [Import] ReadVer11=1 reads it)"},
         {"compressed", "Metasequoia Document\nFormat Compress Ver 1.0\n",
          "a Metasequoia \"Format Compress Ver 1.0\" document: this version is not supported"},
         {"binary points cut short", cut,

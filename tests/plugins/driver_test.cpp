@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/last_error.h"
+#include "platform/platform.h"
 #include "sdk/host_scene.h"
 #include "sdk/plugin_api.h"
 
@@ -234,6 +236,72 @@ TEST_F(ImportDriver, AReadFileMakesItsFolderCurrentAFailedOneChangesNothing) {
         }
         delete importer;
     }
+}
+
+std::vector<std::string> debugLines;
+void recordDebugLine(const char* text) { debugLines.emplace_back(text); }
+
+// The newer formats each importer reads only when its settings file, in the folder the host names
+// as its plug-in configuration folder, turns them on.
+TEST_F(ImportDriver, NewerFormatsAreRefusedUnlessTheSettingsFileTurnsThemOn) {
+    std::string lwo3 = triangleObject();
+    lwo3.replace(8, 4, "LWO3");
+    std::string ver11 = kTriangleDocument;
+    ver11.replace(ver11.find("1.0"), 3, "1.1");
+    struct Case {
+        const char* library;
+        const char* settingsFile;
+        const char* key;
+        std::string file;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {TARNWICK_PATH, "Tarnwick.ini", "ReadLWO3", lwo3,
+         "a LightWave LWO3 object: this version is not supported (Tarnwick.ini, [Import] ReadLWO3=1 reads it)"},
+        {OSTREVAN_PATH, "Ostrevan.ini", "ReadVer11", ver11,
+         "a Metasequoia \"Format Text Ver 1.1\" document: this version is not supported (Ostrevan.ini, [Import] "
+         "ReadVer11=1 reads it)"},
+    };
+    setDebugOutput(recordDebugLine);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.library);
+        PluginLibrary library(c.library);
+        SceneImport* importer = library.importer();
+        writeFile(folder_ / "model", c.file);
+        const fs::path settings = folder_ / "plugcfg" / c.settingsFile;
+        struct Setting {
+            const char* folder;    // "": the host names no configuration folder
+            const char* contents;  // null: no settings file
+            const char* debugLine;
+        } settingsCases[] = {
+            {"", nullptr, nullptr},
+            {"plugcfg", nullptr, nullptr},
+            {"plugcfg", "[Import]\n", nullptr},
+            {"plugcfg", "[Import]\nKEY=0\n", nullptr},
+            {"plugcfg", "[Import]\nKEY=maybe\n", "=maybe is neither 1 nor 0, taken as 0\n"},
+        };
+        for (const Setting& s : settingsCases) {
+            std::string contents = s.contents ? s.contents : "";
+            if (contents.find("KEY") != std::string::npos) contents.replace(contents.find("KEY"), 3, c.key);
+            fs::remove(settings);
+            if (s.contents) writeFile(settings, contents);
+            HostScene host;
+            host.SetPluginConfigFolder(*s.folder ? (folder_ / s.folder).string() : "");
+            HostImport imports(host);
+            debugLines.clear();
+            clearLastFailure();
+            EXPECT_EQ(importer->DoImport((folder_ / "model").string().c_str(), &imports, &host, FALSE), 0) << contents;
+            EXPECT_STREQ(lastFailure(), c.reason) << contents;
+            if (s.debugLine) {
+                ASSERT_EQ(debugLines.size(), 1u) << contents;
+                EXPECT_EQ(debugLines[0], settings.string() + ": " + c.key + s.debugLine);
+            } else {
+                EXPECT_TRUE(debugLines.empty()) << contents;
+            }
+        }
+        delete importer;
+    }
+    setDebugOutput(nullptr);
 }
 
 }  // namespace
