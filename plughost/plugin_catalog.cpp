@@ -162,8 +162,13 @@ ImporterPtr PluginCatalog::createImporter(const PluginEntry& entry) {
 }
 
 std::string defaultPluginFolder(const char* argv0) {
-    const fs::path program = runningProgramPath(argv0);
-    return (program.parent_path().parent_path() / "plugins").string();
+    const fs::path folder = fs::path(runningProgramPath(argv0)).parent_path();
+    // An installed plughost has its plug-ins where the install put them; one run from the build
+    // folder finds them beside bin/.
+    const fs::path installed = (folder / SUITE_INSTALLED_PLUGIN_FOLDER).lexically_normal();
+    const fs::path built = folder.parent_path() / "plugins";
+    std::error_code ec;
+    return (fs::is_directory(installed, ec) || !fs::is_directory(built, ec) ? installed : built).string();
 }
 
 std::string defaultConfigFolder(const std::string& pluginFolder) {

@@ -48,7 +48,9 @@ private:
     std::vector<PluginEntry> entries_;
 };
 
-// The folder of plug-ins beside the running program: <program folder>/../plugins.
+// The folder of plug-ins of the running program: where the install put them relative to its folder
+// (../lib/lightwave-suite/plugins; plugins/ on Windows), else, in the build folder, <program
+// folder>/../plugins.
 std::string defaultPluginFolder(const char* argv0);
 // The plug-in configuration folder that goes with a folder of plug-ins: "plugcfg" beside it.
 std::string defaultConfigFolder(const std::string& pluginFolder);
