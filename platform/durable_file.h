@@ -15,8 +15,9 @@ int flushFilesToDisk(const char* const* paths, int count);
 // the flush of the finished file has less left to wait for. Only a hint: nothing is reported, and
 // where the system offers no such request nothing happens.
 void startWritingToDisk(std::FILE* file, std::uint64_t offset, std::uint64_t length);
-// Renames `from` to `to`, replacing a file `to` that exists. Nonzero on success; 0 with errno set
-// otherwise (`to` is a folder, for one).
+// Renames `from` to `to`, replacing a file `to` that exists; the new file keeps the replaced one's
+// permission bits. Nonzero on success; 0 with errno set otherwise (`to` is a folder, or a
+// read-only file: EACCES, for two).
 int moveFileOver(const char* from, const char* to);
 // Gives the existing file `existing` the second name `newName` in the same file system (a hard
 // link; `newName` must not exist). Nonzero on success; 0 with errno set otherwise, for one where

@@ -68,8 +68,19 @@ void startWritingToDisk(std::FILE* file, std::uint64_t offset, std::uint64_t len
 #endif
 }
 
+// As on Windows, a read-only file is not replaced. The new file takes the permission bits of the
+// file it replaces, so that replacing a file changes its content only.
 int moveFileOver(const char* from, const char* to) {
-    return from && to && std::rename(from, to) == 0 ? 1 : 0;
+    if (!from || !to) return 0;
+    struct stat target;
+    if (stat(to, &target) == 0 && S_ISREG(target.st_mode)) {
+        if ((target.st_mode & S_IWUSR) == 0) {
+            errno = EACCES;
+            return 0;
+        }
+        if (chmod(from, target.st_mode & 07777) != 0) return 0;
+    }
+    return std::rename(from, to) == 0 ? 1 : 0;
 }
 
 int linkFileAs(const char* existing, const char* newName) {

@@ -1,14 +1,22 @@
-// The commands of the host program. Each gets the loaded plug-ins and its own arguments, writes
-// its results to `out` and its errors to `err` (one line each), and returns the exit status.
+// The commands of the host program. Each command file declares its subcommand with the options
+// it takes (declare*), and hands back what runs it once the command line is parsed. A command
+// gets the loaded plug-ins, writes its results to `out` and its errors to `err` (one line each),
+// and returns the exit status: 0, 1 for a failure, 2 for a command line it does not understand.
 #pragma once
 
+#include <functional>
 #include <ostream>
 #include <string>
-#include <vector>
 
 #include "plughost/plugin_catalog.h"
-#include "sdk/host_scene.h"
 
+namespace CLI {
+class App;
+}
+
+class ProgressLine;
+
+// What every command may use, set from the options given before or after the command's name.
 struct CommandContext {
     const PluginCatalog& catalog;
     // Libraries that were skipped while loading, already reported on stderr.
@@ -18,33 +26,23 @@ struct CommandContext {
     // The host's plug-in configuration folder, handed to the importers; "" runs them with their
     // own defaults.
     std::string pluginConfigFolder;
+    // The options every command takes.
+    std::string pluginFolder;
+    bool pluginDefaults = false;
+    bool verbose = false;
+    // The program itself, for work run in separate processes.
+    std::string programPath;
+    // Shows long work on the terminal; it shows nothing when stderr is not one or with --quiet.
+    ProgressLine& progress;
 };
 
-using CommandFn = int (*)(CommandContext& context, const std::vector<std::string>& args);
+using CommandRun = std::function<int(CommandContext& context)>;
 
-struct Command {
-    const char* name;
-    const char* arguments;  // for the usage text
-    const char* summary;
-    CommandFn run;
-};
-
-// Every command, in the order the usage text lists them.
-const std::vector<Command>& commands();
-
-// `plugins`: one line per loaded plug-in class. Exit status 1 when a library was skipped.
-int listPlugins(CommandContext& context, const std::vector<std::string>& args);
-// `convert INPUT OUTPUT`: imports INPUT with the importer of its extension into an empty host
-// scene, then exports that scene with the exporter of OUTPUT's extension.
-int convertFile(CommandContext& context, const std::vector<std::string>& args);
-// `info FILE`: imports FILE into an empty host scene and prints the scene.
-int showInfo(CommandContext& context, const std::vector<std::string>& args);
-// `render INPUT OUTPUT.png [--size W[xH]] [--view NAME] [--wire]`: imports INPUT into an empty
-// host scene and draws that scene to a PNG file (plughost/render_command.cpp).
-int renderFile(CommandContext& context, const std::vector<std::string>& args);
-
-// Shared by the commands. An importer changes the current directory to the imported file's
-// folder, so paths are made absolute before the first plug-in runs.
-std::string absolutePath(const std::string& path);
-// Imports `path` into `scene` with the importer for its extension; false after one error line.
-bool importInto(CommandContext& context, const std::string& path, HostScene& scene);
+// One function per command: adds the subcommand and its options to `plughost` and returns what
+// runs it.
+CommandRun declarePluginsCommand(CLI::App& plughost);
+CommandRun declareFormatsCommand(CLI::App& plughost);
+CommandRun declareVersionCommand(CLI::App& plughost);
+CommandRun declareConvertCommand(CLI::App& plughost);
+CommandRun declareInfoCommand(CLI::App& plughost);
+CommandRun declareRenderCommand(CLI::App& plughost);

@@ -1,84 +1,43 @@
 // plughost: loads the suite's exporter and importer libraries the way the host application does
 // and runs them on an in-memory host scene.
 //
-//   plughost [--plugins DIR] [--config DIR | --plugin-defaults] [--verbose] COMMAND [ARGUMENTS...]
-#include <cstring>
+//   plughost [OPTIONS] COMMAND [ARGUMENTS...]      (plughost --help lists them)
+#include <CLI/CLI.hpp>
+
 #include <iostream>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "plughost/command_line.h"
 #include "plughost/commands.h"
 #include "plughost/debug_output.h"
+#include "plughost/import_file.h"
 #include "plughost/plugin_catalog.h"
-
-namespace {
-
-void printUsage(std::ostream& out) {
-    out << "usage: plughost [--plugins DIR] [--config DIR | --plugin-defaults] [--verbose] COMMAND [ARGUMENTS...]\n"
-           "  --plugins DIR      load the plug-ins of DIR (default: the plugins folder beside bin/)\n"
-           "  --config DIR       the plug-ins' settings files (default: plugcfg beside the plug-ins)\n"
-           "  --plugin-defaults  run the plug-ins without settings files, with their own defaults\n"
-           "  --verbose          show the plug-ins' debugger output on stderr\n"
-           "commands:\n";
-    for (const Command& c : commands()) {
-        std::string synopsis = std::string(c.name) + (*c.arguments ? " " : "") + c.arguments;
-        out << "  " << synopsis << std::string(synopsis.size() < 22 ? 22 - synopsis.size() : 1, ' ') << c.summary
-            << "\n";
-    }
-}
-
-}  // namespace
+#include "plughost/plugin_library.h"
+#include "plughost/progress_line.h"
 
 int main(int argc, char** argv) {
-    std::string pluginFolder;
-    std::string configFolder;
-    bool pluginDefaults = false;
-    bool verbose = false;
-    std::vector<std::string> words;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--plugins") == 0) {
-            if (i + 1 == argc) {
-                std::cerr << "plughost: --plugins needs a folder\n";
-                return 2;
-            }
-            pluginFolder = argv[++i];
-        } else if (std::strcmp(argv[i], "--config") == 0) {
-            if (i + 1 == argc) {
-                std::cerr << "plughost: --config needs a folder\n";
-                return 2;
-            }
-            configFolder = argv[++i];
-        } else if (std::strcmp(argv[i], "--plugin-defaults") == 0) {
-            pluginDefaults = true;
-        } else if (std::strcmp(argv[i], "--verbose") == 0) {
-            verbose = true;
-        } else if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
-            printUsage(std::cout);
-            return 0;
-        } else {
-            words.emplace_back(argv[i]);
-        }
+    GlobalOptions options;
+    CLI::App plughost;
+    setUpCommandLine(plughost, options);
+    std::map<const CLI::App*, CommandRun> runs;
+    for (auto declare : {declareConvertCommand, declareInfoCommand, declareRenderCommand, declarePluginsCommand,
+                         declareFormatsCommand, declareVersionCommand}) {
+        CommandRun run = declare(plughost);
+        runs[plughost.get_subcommands([](CLI::App*) { return true; }).back()] = std::move(run);
     }
-    if (pluginDefaults && !configFolder.empty()) {
-        std::cerr << "plughost: --config and --plugin-defaults exclude each other\n";
-        return 2;
-    }
-    if (words.empty()) {
-        std::cerr << "plughost: no command given (try plughost --help)\n";
-        return 2;
-    }
-    const Command* command = nullptr;
-    for (const Command& c : commands())
-        if (words[0] == c.name) command = &c;
-    if (!command) {
-        std::cerr << "plughost: unknown command '" << words[0] << "' (try plughost --help)\n";
-        return 2;
-    }
-    if (verbose) {
+    declareHelpCommand(plughost);
+
+    const CLI::App* command = nullptr;
+    if (const int status = parseCommandLine(plughost, argc, argv, command); status >= 0) return status;
+
+    if (options.verbose) {
         int exitStatus = 0;
         if (startDebugOutput(exitStatus)) return exitStatus;
     }
-    if (pluginFolder.empty()) pluginFolder = defaultPluginFolder(argv[0]);
+    const std::string program = runningProgramPath(argv[0]);
+    std::string pluginFolder = options.pluginFolder.empty() ? defaultPluginFolder(argv[0]) : options.pluginFolder;
 
     PluginCatalog catalog;
     std::vector<std::string> problems;
@@ -87,9 +46,24 @@ int main(int argc, char** argv) {
         return 1;
     }
     for (const std::string& p : problems) std::cerr << "plughost: skipped " << p << "\n";
+    if (catalog.entries().empty() && problems.empty()) {
+        std::cerr << "plughost: no plug-ins (.dle, .dli) in the plug-in folder " << pluginFolder << "\n";
+        return 1;
+    }
 
-    if (configFolder.empty() && !pluginDefaults) configFolder = defaultConfigFolder(pluginFolder);
-    CommandContext context{catalog, int(problems.size()), std::cout, std::cerr,
-                           pluginDefaults ? std::string() : absolutePath(configFolder)};
-    return command->run(context, std::vector<std::string>(words.begin() + 1, words.end()));
+    std::string configFolder = options.configFolder;
+    if (configFolder.empty() && !options.pluginDefaults) configFolder = defaultConfigFolder(pluginFolder);
+    // The progress line would tear the debugger lines apart.
+    ProgressLine progress(!options.quiet && !options.verbose && stderrIsTerminal());
+    CommandContext context{catalog,
+                           int(problems.size()),
+                           std::cout,
+                           std::cerr,
+                           options.pluginDefaults ? std::string() : absolutePath(configFolder),
+                           pluginFolder,
+                           options.pluginDefaults,
+                           options.verbose,
+                           program,
+                           progress};
+    return runs.at(command)(context);
 }

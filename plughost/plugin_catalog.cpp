@@ -151,6 +151,13 @@ const PluginEntry* PluginCatalog::find(const std::string& extension, bool export
     return nullptr;
 }
 
+std::string PluginCatalog::extensionList(bool exporters) const {
+    std::string list;
+    for (const PluginEntry& e : entries_)
+        if (e.exporter == exporters) list += (list.empty() ? "" : ", ") + lowerCase(e.extension);
+    return list.empty() ? "nothing (no plug-in loaded)" : list;
+}
+
 ExporterPtr PluginCatalog::createExporter(const PluginEntry& entry) {
     if (!entry.exporter) return nullptr;
     return ExporterPtr(static_cast<SceneExport*>(entry.descriptor->Create(FALSE)));

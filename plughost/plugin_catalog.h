@@ -37,6 +37,8 @@ public:
     const std::vector<PluginEntry>& entries() const { return entries_; }
     // The exporter or importer for a file extension (compared without case), or null.
     const PluginEntry* find(const std::string& extension, bool exporter) const;
+    // The extensions of the exporters or of the importers, in lower case: "lwo, lws".
+    std::string extensionList(bool exporters) const;
 
     static ExporterPtr createExporter(const PluginEntry& entry);
     static ImporterPtr createImporter(const PluginEntry& entry);

@@ -1,9 +1,13 @@
 // `plughost render`: imports a file and draws the host scene the import built to a PNG picture.
+#include <CLI/CLI.hpp>
+
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
 
+#include "plughost/command_line.h"
 #include "plughost/commands.h"
+#include "plughost/import_file.h"
 #include "render/host_scene_render.h"
 #include "render/image_file.h"
 #include "render/texture_files.h"
@@ -11,6 +15,12 @@
 namespace {
 
 constexpr int kLargestSide = 8192;
+
+struct RenderOptions {
+    std::string input, output;
+    std::string size, view;
+    bool wire = false;
+};
 
 // A side length of 1 to kLargestSide pixels, digits only.
 bool parseSide(const std::string& text, int& side) {
@@ -35,59 +45,57 @@ bool endsInPng(const std::string& path) {
     return ext == ".png";
 }
 
+// The settings the options give; false after one error line.
+bool settingsOf(CommandContext& context, const RenderOptions& options, RenderSettings& settings) {
+    settings.wire = options.wire;
+    if (!options.size.empty() && !parseSize(options.size, settings)) {
+        context.err << "plughost: --size takes W or WxH, each 1 to " << kLargestSide << " pixels, not '"
+                    << options.size << "'\n";
+        return false;
+    }
+    if (!options.view.empty() && !parseViewName(options.view, settings.view)) {
+        context.err << "plughost: unknown view '" << options.view << "' (views: " << viewNameList() << ")\n";
+        return false;
+    }
+    if (!endsInPng(options.output)) {
+        context.err << "plughost: render writes PNG pictures: '" << options.output << "' does not end in .png\n";
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
-int renderFile(CommandContext& context, const std::vector<std::string>& args) {
-    std::vector<std::string> files;
-    RenderSettings settings;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (a == "--wire") {
-            settings.wire = true;
-        } else if (a == "--size" || a == "--view") {
-            if (i + 1 == args.size()) {
-                context.err << "plughost: " << a << " needs a value\n";
-                return 2;
-            }
-            const std::string& value = args[++i];
-            if (a == "--size" && !parseSize(value, settings)) {
-                context.err << "plughost: --size takes W or WxH, each 1 to " << kLargestSide << " pixels, not '"
-                            << value << "'\n";
-                return 2;
-            }
-            if (a == "--view" && !parseViewName(value, settings.view)) {
-                context.err << "plughost: unknown view '" << value << "' (views: " << viewNameList() << ")\n";
-                return 2;
-            }
-        } else if (a.size() > 1 && a[0] == '-') {
-            context.err << "plughost: render does not know the option '" << a << "'\n";
-            return 2;
-        } else {
-            files.push_back(a);
+CommandRun declareRenderCommand(CLI::App& plughost) {
+    auto options = std::make_shared<RenderOptions>();
+    CLI::App* render = plughost.add_subcommand("render", "import INPUT and draw it as a PNG picture");
+    render->add_option("INPUT", options->input, "a LightWave object or a Metasequoia document")->required();
+    render->add_option("OUTPUT", options->output, "the picture, a .png file")->required();
+    render->add_option("--size", options->size, "W or WxH pixels, 1 to 8192 (default 512)")->option_text("W[xH]");
+    render->add_option("--view", options->view, "front (default), back, left, right, top, bottom, iso")
+        ->option_text("NAME");
+    render->add_flag("--wire", options->wire, "draw the visible edges over the faces");
+    render->footer(examples({"plughost render model.lwo model.png",
+                             "plughost render demo.mqo demo.png --view iso --wire --size 480x320"}));
+    return [options](CommandContext& context) {
+        RenderSettings settings;
+        if (!settingsOf(context, *options, settings)) return 2;
+        const std::string output = absolutePath(options->output);
+        HostScene scene;
+        if (!importInto(context, options->input, scene)) return 1;
+        // The import left the imported file's folder current, so relative map names resolve there.
+        TextureFiles textures;
+        Image picture;
+        if (!renderHostScene(scene, settings, [&](const std::string& name) { return textures.find(name); },
+                             picture)) {
+            context.err << "plughost: nothing to draw: the host scene made from '" << options->input
+                        << "' has no triangles\n";
+            return 1;
         }
-    }
-    if (files.size() != 2) {
-        context.err << "plughost: render needs INPUT and OUTPUT.png\n";
-        return 2;
-    }
-    if (!endsInPng(files[1])) {
-        context.err << "plughost: render writes PNG pictures: '" << files[1] << "' does not end in .png\n";
-        return 2;
-    }
-    const std::string output = absolutePath(files[1]);
-
-    HostScene scene;
-    if (!importInto(context, files[0], scene)) return 1;
-    // The import left the imported file's folder current, so relative map names resolve there.
-    TextureFiles textures;
-    Image picture;
-    if (!renderHostScene(scene, settings, [&](const std::string& name) { return textures.find(name); }, picture)) {
-        context.err << "plughost: nothing to draw: the host scene made from '" << files[0] << "' has no triangles\n";
-        return 1;
-    }
-    if (!writePngFile(output, picture)) {
-        context.err << "plughost: cannot write '" << files[1] << "'\n";
-        return 1;
-    }
-    return 0;
+        if (!writePngFile(output, picture)) {
+            context.err << "plughost: cannot write '" << options->output << "'\n";
+            return 1;
+        }
+        return 0;
+    };
 }

@@ -53,6 +53,24 @@ void HostScene::ActivateTexture(MtlBase* map, Mtl*, int) {
     ++textureActivations_;
 }
 
+BOOL HostScene::ProgressStart(const char* title, BOOL) {
+    if (!progressDisplay_) return TRUE;
+    progressTask_ = title ? title : "";
+    progressStage_.clear();
+    progressDisplay_->show(progressTask_, progressStage_, -1);
+    return TRUE;
+}
+
+void HostScene::ProgressUpdate(int percent, BOOL showPercent, const char* title) {
+    if (!progressDisplay_) return;
+    if (title) progressStage_ = title;
+    progressDisplay_->show(progressTask_, progressStage_, showPercent ? percent : -1);
+}
+
+void HostScene::ProgressEnd() {
+    if (progressDisplay_) progressDisplay_->hide();
+}
+
 ImpNode* HostImport::CreateNode() {
     if (nodesBeforeFailure_ == 0) return nullptr;
     if (nodesBeforeFailure_ > 0) --nodesBeforeFailure_;

@@ -8,6 +8,16 @@
 
 #include "sdk/interface.h"
 
+// Where a host shows the progress that plug-ins report (plughost: one line on the terminal).
+class ProgressDisplay {
+public:
+    virtual ~ProgressDisplay() = default;
+    // The work `task` is at `stage` ("" before the first stage), `percent` done (-1: not told).
+    virtual void show(const std::string& task, const std::string& stage, int percent) = 0;
+    // The work is over: whatever shows it goes away.
+    virtual void hide() = 0;
+};
+
 class HostScene : public Interface {
 public:
     HostScene();
@@ -33,6 +43,11 @@ public:
     // their own defaults in a host that was given none.
     const char* GetDir(int which) override { return which == APP_PLUGCFG_DIR ? pluginConfigFolder_.c_str() : ""; }
     void SetPluginConfigFolder(const std::string& folder) { pluginConfigFolder_ = folder; }
+    // The progress a plug-in reports goes to `display` (null, the default: nowhere).
+    BOOL ProgressStart(const char* title, BOOL displayBar) override;
+    void ProgressUpdate(int percent, BOOL showPercent = TRUE, const char* title = nullptr) override;
+    void ProgressEnd() override;
+    void SetProgressDisplay(ProgressDisplay* display) { progressDisplay_ = display; }
 
     // What plug-ins asked of the host, for callers to verify.
     int RedrawCount() const { return redrawCount_; }
@@ -49,6 +64,8 @@ private:
     DWORD lastRedrawFlags_ = 0;
     int textureActivations_ = 0;
     std::string pluginConfigFolder_;
+    ProgressDisplay* progressDisplay_ = nullptr;
+    std::string progressTask_, progressStage_;
 };
 
 // The import interface of one import into a HostScene.

@@ -27,6 +27,13 @@ public:
     // One of the host's folders (APP_PLUGCFG_DIR, ...), without a trailing separator; "" when the
     // host has none of that kind.
     virtual const char* GetDir(int which) = 0;
+    // The host's progress bar for long work: ProgressStart shows it titled `title` (with a bar
+    // when `displayBar`), ProgressUpdate moves the bar to `percent` (shown as a number when
+    // `showPercent`) and, when `title` is given, titles the current stage with it; ProgressEnd
+    // takes it away. The calls cost next to nothing while the host shows no progress.
+    virtual BOOL ProgressStart(const char* title, BOOL displayBar) = 0;
+    virtual void ProgressUpdate(int percent, BOOL showPercent = TRUE, const char* title = nullptr) = 0;
+    virtual void ProgressEnd() = 0;
 };
 
 // A node under construction by an importer; it stands for one scene node.

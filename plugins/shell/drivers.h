@@ -8,6 +8,7 @@
 #include "model/paths.h"
 #include "model/scene.h"
 #include "platform/platform.h"
+#include "plugins/shell/host_progress.h"
 #include "sdk/plugin_api.h"
 
 using SceneWriter = bool (*)(const char* path, const Scene& scene);
@@ -19,10 +20,13 @@ using SceneWriter = bool (*)(const char* path, const Scene& scene);
 template <class Writer>
 int runExport(Writer writer, const char* name, Interface* host, DWORD options) {
     if (!name || !host) return 0;
+    HostProgress progress(host, "Export");
+    progress.stage("capturing the scene");
     Scene scene;
     scene.time = host->GetTime();
     if (options & SCENE_EXPORT_SELECTED) scene.exportFlags |= SelectedOnly;
     captureScene(scene, host);
+    progress.stage("writing");
     if (!writer(name, scene)) return 0;
     host->RedrawViews(scene.time, REDRAW_NORMAL, nullptr);
     scene.reset();
@@ -35,10 +39,13 @@ int runExport(Writer writer, const char* name, Interface* host, DWORD options) {
 template <class Reader>
 int runImport(Reader reader, const char* name, ImpInterface* importer, Interface* host) {
     if (!name) return 0;
+    HostProgress progress(host, "Import");
+    progress.stage("reading");
     Scene scene;
     if (!reader(name, scene)) return 0;
     const std::string folder = folderOfFile(name);
     if (!folder.empty()) SetCurrentDirectoryA(folder.c_str());
+    progress.stage("building the host scene");
     buildHostSceneConsuming(scene, importer, host);
     scene.reset();
     return 1;

@@ -1,0 +1,11 @@
+// Which importer a file is for, told by its first bytes: the one table of the signatures the
+// importers' formats start with.
+#pragma once
+
+#include <string>
+
+// The importer extension ("LWO", "MQO") whose format the file at `path` starts with; "" when the
+// start is none of them or the file cannot be read.
+std::string importerExtensionByContent(const std::string& path);
+// The name of that format, for messages ("a LightWave object").
+std::string formatNameOf(const std::string& importerExtension);

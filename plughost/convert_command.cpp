@@ -1,0 +1,168 @@
+#include "plughost/convert_command.h"
+
+#include <CLI/CLI.hpp>
+
+#include <filesystem>
+
+#include "platform/last_error.h"
+#include "plughost/command_line.h"
+#include "plughost/import_file.h"
+#include "plughost/output_watch.h"
+#include "plughost/progress_line.h"
+#include "sdk/display_text.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A name given on the command line names a node either by its bytes or as `info` shows it (a
+// Shift-JIS name in UTF-8).
+bool namesNode(const std::string& name, INode* node) {
+    const char* own = node->GetName();
+    return own && (name == own || name == displayText(own));
+}
+
+// Selects exactly the nodes named in `names`; false after one error line when a name is missing.
+bool selectOnly(CommandContext& context, HostScene& scene, const std::vector<std::string>& names) {
+    for (INode* node : scene.NodesInOrder()) node->SetSelected(false);
+    for (const std::string& name : names) {
+        bool found = false;
+        for (INode* node : scene.NodesInOrder()) {
+            if (namesNode(name, node)) {
+                node->SetSelected(true);
+                found = true;
+            }
+        }
+        if (!found) {
+            context.err << "plughost: no node named '" << name << "' in the imported scene\n";
+            return false;
+        }
+    }
+    return true;
+}
+
+// Read-only files made writable for the time of an export (--force), given their modes back after.
+class WritableForNow {
+public:
+    explicit WritableForNow(const std::vector<std::string>& files) {
+        for (const std::string& file : files) {
+            std::error_code ec;
+            const fs::perms mode = fs::status(file, ec).permissions();
+            if (ec) continue;
+            fs::permissions(file, fs::perms::owner_write, fs::perm_options::add, ec);
+            if (!ec) modes_.emplace_back(file, mode);
+        }
+    }
+    ~WritableForNow() {
+        for (const auto& [file, mode] : modes_) {
+            std::error_code ec;
+            fs::permissions(file, mode, ec);
+        }
+    }
+
+private:
+    std::vector<std::pair<std::string, fs::perms>> modes_;
+};
+
+bool contains(const std::vector<std::string>& list, const std::string& item) {
+    return std::find(list.begin(), list.end(), item) != list.end();
+}
+
+// The export of the host scene to `output`; false after one error line.
+bool exportScene(CommandContext& context, const PluginEntry& entry, HostScene& scene, const std::string& output,
+                 const std::string& shown, bool selectedOnly) {
+    ExporterPtr exporter = PluginCatalog::createExporter(entry);
+    if (!exporter) {
+        context.err << "plughost: " << entry.file << " created no exporter\n";
+        return false;
+    }
+    ExpInterface exportInterface;
+    clearLastFailure();
+    const bool exported =
+        exporter->DoExport(output.c_str(), &exportInterface, &scene, TRUE, selectedOnly ? SCENE_EXPORT_SELECTED : 0);
+    context.progress.clear();
+    if (!exported) {
+        context.err << "plughost: " << entry.file << " could not export '" << shown << "'" << failureReason() << "\n";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int convertOne(CommandContext& context, const ConvertOptions& options) {
+    const std::string& input = options.files[0];
+    const std::string& shown = options.files[1];
+    const std::string output = absolutePath(shown);
+    const PluginEntry* entry = context.catalog.find(extensionOf(output), true);
+    if (!entry) {
+        context.err << "plughost: no exporter for '" << shown << "' (extension '" << extensionOf(output)
+                    << "'); exporters write " << context.catalog.extensionList(true) << "\n";
+        return 1;
+    }
+    std::error_code ec;
+    if (fs::equivalent(input, output, ec)) {
+        context.err << "plughost: '" << shown << "' is the input file itself; it is not replaced\n";
+        return 1;
+    }
+    OutputWatch watch(output);
+    const std::vector<std::string> readOnly = watch.readOnlyFiles();
+    if (!options.force && contains(readOnly, output)) {
+        context.err << "plughost: '" << shown << "' is read-only; --force replaces it\n";
+        return 1;
+    }
+
+    HostScene scene;
+    scene.SetProgressDisplay(&context.progress);
+    if (!importInto(context, input, scene)) return 1;
+    if (!options.selection.empty() && !selectOnly(context, scene, options.selection)) return 1;
+    {
+        WritableForNow writable(options.force ? readOnly : std::vector<std::string>());
+        if (!exportScene(context, *entry, scene, output, shown, !options.selection.empty())) return 1;
+    }
+
+    const std::vector<OutputWatch::Written> written = watch.written();
+    for (const OutputWatch::Written& file : written)
+        if (file.replaced) context.err << "plughost: replaced '" << file.path << "'\n";
+    if (context.verbose) {
+        context.out << "wrote:\n";
+        for (const OutputWatch::Written& file : written)
+            context.out << "  " << shownBeside(file.path, output) << (file.replaced ? " (replaced)" : "") << "\n";
+    }
+    return 0;
+}
+
+CommandRun declareConvertCommand(CLI::App& plughost) {
+    auto options = std::make_shared<ConvertOptions>();
+    CLI::App* convert = plughost.add_subcommand("convert", "import INPUT and export it as OUTPUT");
+    convert->add_option("FILES", options->files, "INPUT OUTPUT; with -o: INPUT... (files, folders)");
+    convert->add_option("--select", options->selection, "export only the node NAME (repeatable)")
+        ->option_text("NAME")
+        ->expected(1)
+        ->allow_extra_args(false);
+    convert->add_flag("--force", options->force, "replace read-only files too");
+    convert->add_option("-o,--output-dir", options->outputFolder, "a batch: outputs go under DIR")
+        ->option_text("DIR");
+    convert->add_option("--to", options->to, "a batch's output format: lwo or lws")->option_text("FORMAT");
+    convert->add_flag("-r,--recursive", options->recursive, "a batch takes folders with their subfolders");
+    convert->add_option("-j,--jobs", options->jobs, "a batch converts N files at a time (default: cores)")
+        ->option_text("N")
+        ->check(CLI::Range(1, 64));
+    convert->footer(examples({"plughost convert model.mqo out/scene.lws",
+                              "plughost convert model.lwo out/model.lwo --select wing",
+                              "plughost convert in/ -r -o out/ --to lws -j 4",
+                              "A batch writes DIR/<path>/<stem>.lwo, or DIR/<path>/<stem>/<stem>.lws",
+                              "with the scene's Object/ folder beside it."}));
+    return [options](CommandContext& context) {
+        if (!options->outputFolder.empty()) return convertBatch(context, *options);
+        if (!options->to.empty() || options->recursive || options->jobs != 0) {
+            context.err << "plughost: --to, -r and -j are a batch's options: they go with -o DIR\n";
+            return 2;
+        }
+        if (options->files.size() != 2) {
+            context.err << "plughost: convert needs INPUT and OUTPUT, or INPUT... -o DIR --to FORMAT\n";
+            return 2;
+        }
+        return convertOne(context, *options);
+    };
+}

@@ -1,0 +1,60 @@
+#include "plughost/import_file.h"
+
+#include <filesystem>
+
+#include "platform/last_error.h"
+#include "plughost/content_formats.h"
+#include "plughost/progress_line.h"
+
+std::string absolutePath(const std::string& path) {
+    std::error_code ec;
+    std::filesystem::path full = std::filesystem::absolute(path, ec);
+    return ec ? path : full.string();
+}
+
+std::string extensionOf(const std::string& path) {
+    std::string ext = std::filesystem::path(path).extension().string();
+    return ext.empty() ? ext : ext.substr(1);
+}
+
+std::string failureReason() {
+    const std::string reason = lastFailure();
+    return reason.empty() ? reason : ": " + reason;
+}
+
+const PluginEntry* importerFor(CommandContext& context, const std::string& path) {
+    const PluginEntry* byExtension = context.catalog.find(extensionOf(path), false);
+    const std::string content = importerExtensionByContent(path);
+    const PluginEntry* byContent = content.empty() ? nullptr : context.catalog.find(content, false);
+    if (byContent && byContent != byExtension) {
+        context.err << "plughost: '" << path << "' is " << formatNameOf(content) << " by its content; "
+                    << byContent->file << " reads it\n";
+        return byContent;
+    }
+    if (!byExtension)
+        context.err << "plughost: no importer for '" << path << "' (extension '" << extensionOf(path)
+                    << "'); importers read " << context.catalog.extensionList(false) << "\n";
+    return byExtension;
+}
+
+bool importInto(CommandContext& context, const std::string& path, HostScene& scene) {
+    const PluginEntry* entry = importerFor(context, path);
+    if (!entry) return false;
+    ImporterPtr importer = PluginCatalog::createImporter(*entry);
+    if (!importer) {
+        context.err << "plughost: " << entry->file << " created no importer\n";
+        return false;
+    }
+    HostImport import(scene);
+    scene.SetPluginConfigFolder(context.pluginConfigFolder);
+    scene.SetProgressDisplay(&context.progress);
+    clearLastFailure();
+    const bool imported = importer->DoImport(absolutePath(path).c_str(), &import, &scene, TRUE);
+    context.progress.clear();
+    if (!imported) {
+        context.err << "plughost: " << entry->file << " could not import '" << path << "'" << failureReason()
+                    << "\n";
+        return false;
+    }
+    return true;
+}
