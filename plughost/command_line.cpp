@@ -44,7 +44,10 @@ std::string unexpectedWords(const CLI::App& plughost, const CLI::App* command, c
     if (word.size() > 1 && word[0] == '-') {
         const std::string name = word.substr(0, word.find('='));
         const std::string where = command ? " for " + command->get_name() : "";
-        return "unknown option '" + name + "'" + where + didYouMean(name, optionNames(command ? command : &plughost));
+        const std::vector<std::string> known = optionNames(command ? command : &plughost);
+        if (command && std::find(known.begin(), known.end(), name) != known.end())
+            return name + " is an option of " + command->get_name() + ": it goes after '" + command->get_name() + "'";
+        return "unknown option '" + name + "'" + where + didYouMean(name, known);
     }
     if (!command) return "unknown command '" + word + "'" + didYouMean(word, commandNames(plughost));
     return command->get_name() + " takes no argument '" + word + "' (try plughost " + command->get_name() +
@@ -71,10 +74,16 @@ void setUpCommandLine(CLI::App& plughost, GlobalOptions& options) {
     // are collected to be reported in one line with a suggestion.
     plughost.fallthrough();
     plughost.allow_extras();
+    // One command a call: a later command's name is a word of the first ("help convert").
+    plughost.require_subcommand(0, 1);
+    // A folder given twice: the last one counts, as a later option overrides an earlier one
+    // (a script's default, then the user's).
     plughost.add_option("--plugins", options.pluginFolder, "the plug-ins' folder (default: plugins beside bin/)")
-        ->option_text("DIR");
+        ->option_text("DIR")
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     plughost.add_option("--config", options.configFolder, "their settings (default: plugcfg beside DIR)")
-        ->option_text("DIR");
+        ->option_text("DIR")
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     plughost.add_flag("--plugin-defaults", options.pluginDefaults, "run the plug-ins without settings files");
     plughost.add_flag("--verbose", options.verbose, "show the plug-ins' debugger lines, files written");
     plughost.add_flag("-q,--quiet", options.quiet, "show no progress line on the terminal");

@@ -123,11 +123,11 @@ int convertOne(CommandContext& context, const ConvertOptions& options) {
 
     const std::vector<OutputWatch::Written> written = watch.written();
     for (const OutputWatch::Written& file : written)
-        if (file.replaced) context.err << "plughost: replaced '" << file.path << "'\n";
+        if (file.replaced) context.err << "plughost: replaced '" << shownAs(file.path, output, shown) << "'\n";
     if (context.verbose) {
         context.out << "wrote:\n";
         for (const OutputWatch::Written& file : written)
-            context.out << "  " << shownBeside(file.path, output) << (file.replaced ? " (replaced)" : "") << "\n";
+            context.out << "  ./" << shownAs(file.path, output, "") << (file.replaced ? " (replaced)" : "") << "\n";
     }
     return 0;
 }

@@ -46,7 +46,7 @@ std::vector<OutputWatch::Written> OutputWatch::written() const {
     return files;
 }
 
-std::string shownBeside(const std::string& path, const std::string& output) {
+std::string shownAs(const std::string& path, const std::string& output, const std::string& shownOutput) {
     const fs::path relative = fs::path(path).lexically_relative(fs::path(output).parent_path());
-    return (fs::path(".") / relative).generic_string();
+    return (fs::path(shownOutput).parent_path() / relative).generic_string();
 }

@@ -29,6 +29,7 @@ private:
     std::map<std::string, FileIdentity> before_;
 };
 
-// The file and the folder `output` is written in, each taken for its own: a path relative to that
-// folder, "./" first as a listing shows it.
-std::string shownBeside(const std::string& path, const std::string& output);
+// The written file `path` as a user names it: its path from the folder of `output` (an absolute
+// path) put after the folder of `shownOutput` (the output as the user gave it), with "/" between
+// folders on every system.
+std::string shownAs(const std::string& path, const std::string& output, const std::string& shownOutput);

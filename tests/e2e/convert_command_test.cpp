@@ -111,6 +111,7 @@ TEST_F(ConvertCommand, SelectionExportsOnlyTheNamedNodes) {
         std::vector<std::string> args{"--verbose", "convert", demoDocument.string(), (folder_ / "out.lwo").string()};
         for (const std::string& n : c.names) args.insert(args.end(), {"--select", n});
         SCOPED_TRACE(testing::PrintToString(c.names));
+        fs::remove(folder_ / "out.lwo");  // a replaced file would be named on stderr too
         const PlughostRun run = runPlughost(args, folder_.path());
         ASSERT_EQ(run.exitCode, 0) << run.err;
         EXPECT_EQ(layerNames(folder_ / "out.lwo"), c.layers);

@@ -1,6 +1,7 @@
 #include "plughost_runner.h"
 
 #include <fcntl.h>
+#include <pty.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -67,6 +68,36 @@ PlughostRun runPlughost(const std::vector<std::string>& args, const fs::path& wo
     std::vector<std::string> all{"--plugins", PLUGIN_FOLDER};
     all.insert(all.end(), args.begin(), args.end());
     return run(all, workingDirectory);
+}
+
+PlughostRun runPlughostOnTerminal(const std::vector<std::string>& args, const fs::path& workingDirectory) {
+    std::vector<std::string> all{PLUGHOST_PATH, "--plugins", PLUGIN_FOLDER};
+    all.insert(all.end(), args.begin(), args.end());
+    int terminal = -1, side = -1;
+    PlughostRun result;
+    if (::openpty(&terminal, &side, nullptr, nullptr, nullptr) != 0) return result;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const int nothing = ::open("/dev/null", O_WRONLY);
+        if (nothing < 0 || ::dup2(nothing, 1) < 0 || ::dup2(side, 2) < 0) ::_exit(126);
+        if (::chdir(workingDirectory.c_str()) != 0) ::_exit(126);
+        std::vector<char*> argv;
+        for (std::string& a : all) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    ::close(side);
+    // The terminal reports an error once the program is gone and nothing is left to read.
+    char buffer[4096];
+    for (ssize_t got; (got = ::read(terminal, buffer, sizeof buffer)) > 0;) result.err.append(buffer, size_t(got));
+    ::close(terminal);
+    int status = 0;
+    if (child > 0 && ::waitpid(child, &status, 0) == child) {
+        if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
+        if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
+    }
+    return result;
 }
 
 ScratchFolder::ScratchFolder(const std::string& label) {

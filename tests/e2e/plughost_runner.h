@@ -19,6 +19,10 @@ struct PlughostRun {
 // Runs `plughost --plugins <the built plug-in folder> ARGS...` in `workingDirectory`.
 PlughostRun runPlughost(const std::vector<std::string>& args, const std::filesystem::path& workingDirectory);
 
+// The same with the program's stderr on a pseudo-terminal, as in an interactive shell: `err` holds
+// what the terminal received (its line ends as the terminal turns them: "\r\n").
+PlughostRun runPlughostOnTerminal(const std::vector<std::string>& args, const std::filesystem::path& workingDirectory);
+
 // A fresh empty folder for one test, removed by the destructor.
 class ScratchFolder {
 public:

@@ -182,14 +182,14 @@ TEST_F(RenderCommand, FailuresExitWithOneLineAndWriteNoPicture) {
         {{"render", demo, "taken.png"}, 1, "cannot write 'taken.png'"},
         {{"render", "absent.mqo", "out.png"}, 1, "Ostrevan.dli could not import"},
         {{"render", demo, "out.jpg"}, 2, "does not end in .png"},
-        {{"render", demo}, 2, "render needs INPUT and OUTPUT.png"},
+        {{"render", demo}, 2, "OUTPUT is required"},
         {{"render", demo, "out.png", "--size", "0"}, 2, "--size takes W or WxH"},
         {{"render", demo, "out.png", "--size", "8193"}, 2, "--size takes W or WxH"},
         {{"render", demo, "out.png", "--size", "64x"}, 2, "--size takes W or WxH"},
         {{"render", demo, "out.png", "--size", "-5"}, 2, "--size takes W or WxH"},
-        {{"render", demo, "out.png", "--size"}, 2, "--size needs a value"},
+        {{"render", demo, "out.png", "--size"}, 2, "--size: 1 required"},
         {{"render", demo, "out.png", "--view", "sideways"}, 2, "unknown view 'sideways'"},
-        {{"render", demo, "out.png", "--shade"}, 2, "does not know the option '--shade'"},
+        {{"render", demo, "out.png", "--shade"}, 2, "unknown option '--shade' for render"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
