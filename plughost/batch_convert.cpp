@@ -19,9 +19,9 @@ namespace fs = std::filesystem;
 namespace {
 
 struct Job {
-    std::string input;   // as found: the given path, or below a given folder
-    fs::path relative;   // of the input to its folder (a given file: its name)
-    std::string output;  // absolute
+    std::string input;    // as found: the given path, or below a given folder
+    fs::path relative;    // of the input to its folder (a given file: its name)
+    std::string output;   // absolute
     std::string failure;  // "" while it has not failed
 };
 
@@ -47,11 +47,15 @@ std::vector<Job> gather(CommandContext& context, const ConvertOptions& options, 
             if (entry.is_regular_file(fileError)) found.push_back(entry.path());
         };
         if (options.recursive)
-            for (fs::recursive_directory_iterator it(given, ec), end; !ec && it != end; it.increment(ec)) take(*it);
+            for (fs::recursive_directory_iterator it(given, ec), end; !ec && it != end;
+                 it.increment(ec))
+                take(*it);
         else
-            for (fs::directory_iterator it(given, ec), end; !ec && it != end; it.increment(ec)) take(*it);
+            for (fs::directory_iterator it(given, ec), end; !ec && it != end; it.increment(ec))
+                take(*it);
         if (ec) {
-            jobs.push_back({given, fs::path(given).filename(), "", "cannot read the folder: " + ec.message()});
+            jobs.push_back(
+                {given, fs::path(given).filename(), "", "cannot read the folder: " + ec.message()});
             continue;
         }
         std::sort(found.begin(), found.end());
@@ -67,7 +71,8 @@ std::vector<Job> gather(CommandContext& context, const ConvertOptions& options, 
 
 // DIR/<path>/<stem>.lwo; a scene gets a folder of its own for its Object folder:
 // DIR/<path>/<stem>/<stem>.lws.
-std::string outputOf(const fs::path& folder, const fs::path& relative, const std::string& extension, bool scene) {
+std::string outputOf(const fs::path& folder, const fs::path& relative, const std::string& extension,
+                     bool scene) {
     const fs::path stem = relative.stem();
     fs::path place = folder / relative.parent_path();
     if (scene) place /= stem;
@@ -87,8 +92,8 @@ std::string lastLineOf(const std::string& file) {
 }
 
 // The words that start one conversion: the options every command was given, then the command.
-std::vector<std::string> conversionWords(const CommandContext& context, const ConvertOptions& options,
-                                         const Job& job) {
+std::vector<std::string> conversionWords(const CommandContext& context,
+                                         const ConvertOptions& options, const Job& job) {
     std::vector<std::string> words{"--plugins", context.pluginFolder, "--quiet"};
     if (context.pluginDefaults)
         words.push_back("--plugin-defaults");
@@ -111,9 +116,11 @@ int convertBatch(CommandContext& context, const ConvertOptions& options) {
         context.err << "plughost: --select takes one conversion, not a batch\n";
         return 2;
     }
-    const PluginEntry* exporter = options.to.empty() ? nullptr : context.catalog.find(options.to, true);
+    const PluginEntry* exporter =
+        options.to.empty() ? nullptr : context.catalog.find(options.to, true);
     if (!exporter) {
-        context.err << "plughost: a batch needs --to with one of " << context.catalog.extensionList(true) << "\n";
+        context.err << "plughost: a batch needs --to with one of "
+                    << context.catalog.extensionList(true) << "\n";
         return 2;
     }
     std::string extension = options.to;
@@ -130,13 +137,17 @@ int convertBatch(CommandContext& context, const ConvertOptions& options) {
         if (!job.failure.empty()) continue;
         job.output = outputOf(folder, job.relative, extension, scenes);
         const auto [owner, first] = owners.emplace(job.output, i);
-        if (!first) job.failure = "its output '" + job.output + "' is that of '" + jobs[owner->second].input + "'";
+        if (!first)
+            job.failure =
+                "its output '" + job.output + "' is that of '" + jobs[owner->second].input + "'";
     }
 
-    const int parallel = options.jobs > 0 ? options.jobs : int(std::max(1u, std::thread::hardware_concurrency()));
+    const int parallel =
+        options.jobs > 0 ? options.jobs : int(std::max(1u, std::thread::hardware_concurrency()));
     // The conversions' error lines, in files of this batch's own.
     const std::string errorFiles =
-        (fs::temp_directory_path() / ("plughost-batch-" + std::to_string(std::random_device()()))).string();
+        (fs::temp_directory_path() / ("plughost-batch-" + std::to_string(std::random_device()())))
+            .string();
     ChildProcesses children;
     std::size_t next = 0;
     int done = 0, total = int(jobs.size());
@@ -145,7 +156,9 @@ int convertBatch(CommandContext& context, const ConvertOptions& options) {
         const std::string errors = errorFileOf(i);
         if (status != 0) {
             const std::string reason = lastLineOf(errors);
-            jobs[i].failure = reason.empty() ? "the conversion ended with status " + std::to_string(status) : reason;
+            jobs[i].failure = reason.empty()
+                                  ? "the conversion ended with status " + std::to_string(status)
+                                  : reason;
         }
         std::error_code ec;
         fs::remove(errors, ec);
@@ -162,8 +175,8 @@ int convertBatch(CommandContext& context, const ConvertOptions& options) {
             } else if (fs::create_directories(fs::path(job.output).parent_path(), ec), ec) {
                 job.failure = "cannot create the folder of '" + job.output + "': " + ec.message();
                 context.progress.showCount(++done, total);
-            } else if (!children.start(context.programPath, conversionWords(context, options, job), errorFileOf(next),
-                                       int(next), problem)) {
+            } else if (!children.start(context.programPath, conversionWords(context, options, job),
+                                       errorFileOf(next), int(next), problem)) {
                 job.failure = "cannot start a conversion: " + problem;
                 context.progress.showCount(++done, total);
             }
@@ -181,8 +194,10 @@ int convertBatch(CommandContext& context, const ConvertOptions& options) {
     if (context.verbose)
         for (const Job& job : jobs)
             if (job.failure.empty()) context.out << job.input << " -> " << job.output << "\n";
-    context.out << "converted " << (total - failed) << ", failed " << failed << ", skipped " << skipped << "\n";
+    context.out << "converted " << (total - failed) << ", failed " << failed << ", skipped "
+                << skipped << "\n";
     for (const Job& job : jobs)
-        if (!job.failure.empty()) context.err << "plughost: failed '" << job.input << "': " << job.failure << "\n";
+        if (!job.failure.empty())
+            context.err << "plughost: failed '" << job.input << "': " << job.failure << "\n";
     return failed == 0 ? 0 : 1;
 }

@@ -1,6 +1,5 @@
 // The commands that show what was loaded: `plugins`, `formats` and `version`.
 #include <CLI/CLI.hpp>
-
 #include <algorithm>
 #include <cstdio>
 #include <iomanip>
@@ -27,7 +26,8 @@ int fileColumn(const std::vector<PluginEntry>& entries) {
 }  // namespace
 
 CommandRun declarePluginsCommand(CLI::App& plughost) {
-    CLI::App* plugins = plughost.add_subcommand("plugins", "list the loaded exporters and importers");
+    CLI::App* plugins =
+        plughost.add_subcommand("plugins", "list the loaded exporters and importers");
     plugins->footer(examples({"plughost plugins", "plughost --plugins build/plugins plugins"}));
     return [](CommandContext& context) {
         const auto& entries = context.catalog.entries();
@@ -40,10 +40,11 @@ CommandRun declarePluginsCommand(CLI::App& plughost) {
         }
         for (const PluginEntry& e : entries) {
             context.out << std::left << std::setw(fileColumn(entries)) << e.file << "  "
-                        << (e.exporter ? "export" : "import") << "  " << std::setw(int(widths[0])) << e.extension
-                        << "  " << std::setw(int(widths[1])) << e.longDescription << "  "
-                        << std::setw(int(widths[2])) << e.shortDescription << "  " << std::right << std::setw(4)
-                        << e.version << "  " << classIdText(e.classId) << "\n";
+                        << (e.exporter ? "export" : "import") << "  " << std::setw(int(widths[0]))
+                        << e.extension << "  " << std::setw(int(widths[1])) << e.longDescription
+                        << "  " << std::setw(int(widths[2])) << e.shortDescription << "  "
+                        << std::right << std::setw(4) << e.version << "  " << classIdText(e.classId)
+                        << "\n";
         }
         return context.skippedLibraries == 0 ? 0 : 1;
     };
@@ -61,8 +62,8 @@ CommandRun declareFormatsCommand(CLI::App& plughost) {
                 std::string extension = "." + e.extension;
                 std::transform(extension.begin(), extension.end(), extension.begin(),
                                [](unsigned char c) { return char(std::tolower(c)); });
-                context.out << "  " << std::left << std::setw(6) << extension << std::setw(24) << e.longDescription
-                            << e.file << "\n";
+                context.out << "  " << std::left << std::setw(6) << extension << std::setw(24)
+                            << e.longDescription << e.file << "\n";
             }
         }
         return context.skippedLibraries == 0 ? 0 : 1;
@@ -70,14 +71,16 @@ CommandRun declareFormatsCommand(CLI::App& plughost) {
 }
 
 CommandRun declareVersionCommand(CLI::App& plughost) {
-    CLI::App* version = plughost.add_subcommand("version", "show the suite's version and each plug-in's");
-    version->footer(examples({"plughost version", "plughost --version    the suite's version alone"}));
+    CLI::App* version =
+        plughost.add_subcommand("version", "show the suite's version and each plug-in's");
+    version->footer(
+        examples({"plughost version", "plughost --version    the suite's version alone"}));
     return [](CommandContext& context) {
         context.out << "plughost " SUITE_VERSION "\n";
         const auto& entries = context.catalog.entries();
         for (const PluginEntry& e : entries)
-            context.out << "  " << std::left << std::setw(fileColumn(entries)) << e.file << "  version " << e.version
-                        << "\n";
+            context.out << "  " << std::left << std::setw(fileColumn(entries)) << e.file
+                        << "  version " << e.version << "\n";
         return context.skippedLibraries == 0 ? 0 : 1;
     };
 }

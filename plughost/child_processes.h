@@ -18,8 +18,8 @@ public:
     // Starts `program` with `args` (not counting the program itself), its standard error into the
     // file `errorFile`; `tag` names it to waitForOne. False, with the system's reason in `problem`,
     // when it cannot be started.
-    bool start(const std::string& program, const std::vector<std::string>& args, const std::string& errorFile,
-               int tag, std::string& problem);
+    bool start(const std::string& program, const std::vector<std::string>& args,
+               const std::string& errorFile, int tag, std::string& problem);
     // Waits until one of the running children ends: its tag and its exit status (-1 when it did
     // not exit by itself). False when none is running.
     bool waitForOne(int& tag, int& exitStatus);

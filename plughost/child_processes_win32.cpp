@@ -25,10 +25,11 @@ std::string quoted(const std::string& argument) {
 
 std::string systemMessage(DWORD error) {
     char text[512] = "";
-    FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0, text, sizeof text,
-                   nullptr);
+    FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0,
+                   text, sizeof text, nullptr);
     std::string message = text;
-    while (!message.empty() && (message.back() == '\n' || message.back() == '\r' || message.back() == '.'))
+    while (!message.empty() &&
+           (message.back() == '\n' || message.back() == '\r' || message.back() == '.'))
         message.pop_back();
     return message;
 }
@@ -46,10 +47,11 @@ bool ChildProcesses::start(const std::string& program, const std::vector<std::st
     std::string commandLine = quoted(program);
     for (const std::string& a : args) commandLine += " " + quoted(a);
     SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
-    HANDLE error = CreateFileA(errorFile.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherited, CREATE_ALWAYS,
-                               FILE_ATTRIBUTE_NORMAL, nullptr);
-    HANDLE nothing = CreateFileA("NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherited,
-                                 OPEN_EXISTING, 0, nullptr);
+    HANDLE error = CreateFileA(errorFile.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherited,
+                               CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE nothing =
+        CreateFileA("NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                    &inherited, OPEN_EXISTING, 0, nullptr);
     if (error == INVALID_HANDLE_VALUE || nothing == INVALID_HANDLE_VALUE) {
         problem = systemMessage(GetLastError());
         if (error != INVALID_HANDLE_VALUE) CloseHandle(error);
@@ -63,8 +65,8 @@ bool ChildProcesses::start(const std::string& program, const std::vector<std::st
     startup.hStdOutput = nothing;
     startup.hStdError = error;
     PROCESS_INFORMATION process{};
-    const BOOL started = CreateProcessA(program.c_str(), &commandLine[0], nullptr, nullptr, TRUE, 0, nullptr,
-                                        nullptr, &startup, &process);
+    const BOOL started = CreateProcessA(program.c_str(), &commandLine[0], nullptr, nullptr, TRUE, 0,
+                                        nullptr, nullptr, &startup, &process);
     if (!started) problem = systemMessage(GetLastError());
     CloseHandle(error);
     CloseHandle(nothing);
@@ -78,7 +80,8 @@ bool ChildProcesses::waitForOne(int& tag, int& exitStatus) {
     if (running_.empty()) return false;
     std::vector<HANDLE> handles;
     for (const auto& child : running_) handles.push_back(HANDLE(child.first));
-    const DWORD ended = WaitForMultipleObjects(DWORD(handles.size()), handles.data(), FALSE, INFINITE);
+    const DWORD ended =
+        WaitForMultipleObjects(DWORD(handles.size()), handles.data(), FALSE, INFINITE);
     if (ended >= WAIT_OBJECT_0 + handles.size()) return false;
     const std::size_t index = ended - WAIT_OBJECT_0;
     DWORD code = 0;

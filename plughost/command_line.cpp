@@ -1,7 +1,6 @@
 #include "plughost/command_line.h"
 
 #include <CLI/CLI.hpp>
-
 #include <algorithm>
 #include <iostream>
 
@@ -39,19 +38,22 @@ std::string didYouMean(const std::string& typed, const std::vector<std::string>&
 }
 
 // The one line for words the command line was given but no command or option takes.
-std::string unexpectedWords(const CLI::App& plughost, const CLI::App* command, const std::vector<std::string>& extra) {
+std::string unexpectedWords(const CLI::App& plughost, const CLI::App* command,
+                            const std::vector<std::string>& extra) {
     const std::string& word = extra.front();
     if (word.size() > 1 && word[0] == '-') {
         const std::string name = word.substr(0, word.find('='));
         const std::string where = command ? " for " + command->get_name() : "";
         const std::vector<std::string> known = optionNames(command ? command : &plughost);
         if (command && std::find(known.begin(), known.end(), name) != known.end())
-            return name + " is an option of " + command->get_name() + ": it goes after '" + command->get_name() + "'";
+            return name + " is an option of " + command->get_name() + ": it goes after '" +
+                   command->get_name() + "'";
         return "unknown option '" + name + "'" + where + didYouMean(name, known);
     }
-    if (!command) return "unknown command '" + word + "'" + didYouMean(word, commandNames(plughost));
-    return command->get_name() + " takes no argument '" + word + "' (try plughost " + command->get_name() +
-           " --help)";
+    if (!command)
+        return "unknown command '" + word + "'" + didYouMean(word, commandNames(plughost));
+    return command->get_name() + " takes no argument '" + word + "' (try plughost " +
+           command->get_name() + " --help)";
 }
 
 }  // namespace
@@ -64,7 +66,8 @@ std::string examples(std::initializer_list<const char*> lines) {
 
 void setUpCommandLine(CLI::App& plughost, GlobalOptions& options) {
     plughost.name("plughost");
-    plughost.description("Loads the LightWave and Metasequoia plug-ins as the host does and runs them.");
+    plughost.description(
+        "Loads the LightWave and Metasequoia plug-ins as the host does and runs them.");
     plughost.get_formatter()->column_width(kHelpColumn);
     plughost.get_formatter()->label("Subcommands", "Commands");
     plughost.get_formatter()->label("SUBCOMMAND", "COMMAND");
@@ -78,20 +81,26 @@ void setUpCommandLine(CLI::App& plughost, GlobalOptions& options) {
     plughost.require_subcommand(0, 1);
     // A folder given twice: the last one counts, as a later option overrides an earlier one
     // (a script's default, then the user's).
-    plughost.add_option("--plugins", options.pluginFolder, "the plug-ins' folder (default: plugins beside bin/)")
+    plughost
+        .add_option("--plugins", options.pluginFolder,
+                    "the plug-ins' folder (default: plugins beside bin/)")
         ->option_text("DIR")
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
-    plughost.add_option("--config", options.configFolder, "their settings (default: plugcfg beside DIR)")
+    plughost
+        .add_option("--config", options.configFolder,
+                    "their settings (default: plugcfg beside DIR)")
         ->option_text("DIR")
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
-    plughost.add_flag("--plugin-defaults", options.pluginDefaults, "run the plug-ins without settings files");
-    plughost.add_flag("--verbose", options.verbose, "show the plug-ins' debugger lines, files written");
+    plughost.add_flag("--plugin-defaults", options.pluginDefaults,
+                      "run the plug-ins without settings files");
+    plughost.add_flag("--verbose", options.verbose,
+                      "show the plug-ins' debugger lines, files written");
     plughost.add_flag("-q,--quiet", options.quiet, "show no progress line on the terminal");
-    plughost.footer(examples({"plughost convert model.mqo out/scene.lws",
-                              "plughost convert models/ -r -o out/ --to lwo -j 4",
-                              "plughost info model.lwo",
-                              "plughost render model.lwo model.png --view iso",
-                              "plughost COMMAND --help      the options of COMMAND"}));
+    plughost.footer(
+        examples({"plughost convert model.mqo out/scene.lws",
+                  "plughost convert models/ -r -o out/ --to lwo -j 4", "plughost info model.lwo",
+                  "plughost render model.lwo model.png --view iso",
+                  "plughost COMMAND --help      the options of COMMAND"}));
 }
 
 void declareHelpCommand(CLI::App& plughost) {
@@ -106,7 +115,8 @@ void declareHelpCommand(CLI::App& plughost) {
                 throw CLI::Success();
             }
         }
-        throw CLI::ValidationError("unknown command '" + *topic + "'" + didYouMean(*topic, commandNames(plughost)));
+        throw CLI::ValidationError("unknown command '" + *topic + "'" +
+                                   didYouMean(*topic, commandNames(plughost)));
     });
 }
 
@@ -117,7 +127,8 @@ int parseCommandLine(CLI::App& plughost, int argc, char** argv, const CLI::App*&
         // The help of the command the option was given to, else the program's.
         const std::vector<CLI::App*> chosen = plughost.get_subcommands();
         if (chosen.empty() || chosen[0]->get_name() == "help")
-            std::cout << plughost.get_formatter()->make_help(&plughost, "plughost", CLI::AppFormatMode::Normal);
+            std::cout << plughost.get_formatter()->make_help(&plughost, "plughost",
+                                                             CLI::AppFormatMode::Normal);
         else
             std::cout << chosen[0]->help("plughost");
         return 0;

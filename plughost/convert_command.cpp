@@ -1,11 +1,11 @@
 #include "plughost/convert_command.h"
 
 #include <CLI/CLI.hpp>
-
 #include <filesystem>
 
 #include "platform/last_error.h"
 #include "plughost/command_line.h"
+#include "plughost/file_identity.h"
 #include "plughost/import_file.h"
 #include "plughost/output_watch.h"
 #include "plughost/progress_line.h"
@@ -69,8 +69,8 @@ bool contains(const std::vector<std::string>& list, const std::string& item) {
 }
 
 // The export of the host scene to `output`; false after one error line.
-bool exportScene(CommandContext& context, const PluginEntry& entry, HostScene& scene, const std::string& output,
-                 const std::string& shown, bool selectedOnly) {
+bool exportScene(CommandContext& context, const PluginEntry& entry, HostScene& scene,
+                 const std::string& output, const std::string& shown, bool selectedOnly) {
     ExporterPtr exporter = PluginCatalog::createExporter(entry);
     if (!exporter) {
         context.err << "plughost: " << entry.file << " created no exporter\n";
@@ -78,11 +78,12 @@ bool exportScene(CommandContext& context, const PluginEntry& entry, HostScene& s
     }
     ExpInterface exportInterface;
     clearLastFailure();
-    const bool exported =
-        exporter->DoExport(output.c_str(), &exportInterface, &scene, TRUE, selectedOnly ? SCENE_EXPORT_SELECTED : 0);
+    const bool exported = exporter->DoExport(output.c_str(), &exportInterface, &scene, TRUE,
+                                             selectedOnly ? SCENE_EXPORT_SELECTED : 0);
     context.progress.clear();
     if (!exported) {
-        context.err << "plughost: " << entry.file << " could not export '" << shown << "'" << failureReason() << "\n";
+        context.err << "plughost: " << entry.file << " could not export '" << shown << "'"
+                    << failureReason() << "\n";
         return false;
     }
     return true;
@@ -96,12 +97,14 @@ int convertOne(CommandContext& context, const ConvertOptions& options) {
     const std::string output = absolutePath(shown);
     const PluginEntry* entry = context.catalog.find(extensionOf(output), true);
     if (!entry) {
-        context.err << "plughost: no exporter for '" << shown << "' (extension '" << extensionOf(output)
-                    << "'); exporters write " << context.catalog.extensionList(true) << "\n";
+        context.err << "plughost: no exporter for '" << shown << "' (extension '"
+                    << extensionOf(output) << "'); exporters write "
+                    << context.catalog.extensionList(true) << "\n";
         return 1;
     }
-    std::error_code ec;
-    if (fs::equivalent(input, output, ec)) {
+    FileIdentity in, out;
+    if (identityOf(input, in) && identityOf(output, out) && in.device == out.device &&
+        in.number == out.number) {
         context.err << "plughost: '" << shown << "' is the input file itself; it is not replaced\n";
         return 1;
     }
@@ -118,16 +121,19 @@ int convertOne(CommandContext& context, const ConvertOptions& options) {
     if (!options.selection.empty() && !selectOnly(context, scene, options.selection)) return 1;
     {
         WritableForNow writable(options.force ? readOnly : std::vector<std::string>());
-        if (!exportScene(context, *entry, scene, output, shown, !options.selection.empty())) return 1;
+        if (!exportScene(context, *entry, scene, output, shown, !options.selection.empty()))
+            return 1;
     }
 
     const std::vector<OutputWatch::Written> written = watch.written();
     for (const OutputWatch::Written& file : written)
-        if (file.replaced) context.err << "plughost: replaced '" << shownAs(file.path, output, shown) << "'\n";
+        if (file.replaced)
+            context.err << "plughost: replaced '" << shownAs(file.path, output, shown) << "'\n";
     if (context.verbose) {
         context.out << "wrote:\n";
         for (const OutputWatch::Written& file : written)
-            context.out << "  ./" << shownAs(file.path, output, "") << (file.replaced ? " (replaced)" : "") << "\n";
+            context.out << "  ./" << shownAs(file.path, output, "")
+                        << (file.replaced ? " (replaced)" : "") << "\n";
     }
     return 0;
 }
@@ -135,24 +141,29 @@ int convertOne(CommandContext& context, const ConvertOptions& options) {
 CommandRun declareConvertCommand(CLI::App& plughost) {
     auto options = std::make_shared<ConvertOptions>();
     CLI::App* convert = plughost.add_subcommand("convert", "import INPUT and export it as OUTPUT");
-    convert->add_option("FILES", options->files, "INPUT OUTPUT; with -o: INPUT... (files, folders)");
+    convert->add_option("FILES", options->files,
+                        "INPUT OUTPUT; with -o: INPUT... (files, folders)");
     convert->add_option("--select", options->selection, "export only the node NAME (repeatable)")
         ->option_text("NAME")
-        ->expected(1)
         ->allow_extra_args(false);
     convert->add_flag("--force", options->force, "replace read-only files too");
     convert->add_option("-o,--output-dir", options->outputFolder, "a batch: outputs go under DIR")
         ->option_text("DIR");
-    convert->add_option("--to", options->to, "a batch's output format: lwo or lws")->option_text("FORMAT");
-    convert->add_flag("-r,--recursive", options->recursive, "a batch takes folders with their subfolders");
-    convert->add_option("-j,--jobs", options->jobs, "a batch converts N files at a time (default: cores)")
+    convert->add_option("--to", options->to, "a batch's output format: lwo or lws")
+        ->option_text("FORMAT");
+    convert->add_flag("-r,--recursive", options->recursive,
+                      "a batch takes folders with their subfolders");
+    convert
+        ->add_option("-j,--jobs", options->jobs,
+                     "a batch converts N files at a time (default: cores)")
         ->option_text("N")
         ->check(CLI::Range(1, 64));
-    convert->footer(examples({"plughost convert model.mqo out/scene.lws",
-                              "plughost convert model.lwo out/model.lwo --select wing",
-                              "plughost convert in/ -r -o out/ --to lws -j 4",
-                              "A batch writes DIR/<path>/<stem>.lwo, or DIR/<path>/<stem>/<stem>.lws",
-                              "with the scene's Object/ folder beside it."}));
+    convert->footer(
+        examples({"plughost convert model.mqo out/scene.lws",
+                  "plughost convert model.lwo out/model.lwo --select wing",
+                  "plughost convert in/ -r -o out/ --to lws -j 4",
+                  "A batch writes DIR/<path>/<stem>.lwo, or DIR/<path>/<stem>/<stem>.lws",
+                  "with the scene's Object/ folder beside it."}));
     return [options](CommandContext& context) {
         if (!options->outputFolder.empty()) return convertBatch(context, *options);
         if (!options->to.empty() || options->recursive || options->jobs != 0) {
@@ -160,7 +171,8 @@ CommandRun declareConvertCommand(CLI::App& plughost) {
             return 2;
         }
         if (options->files.size() != 2) {
-            context.err << "plughost: convert needs INPUT and OUTPUT, or INPUT... -o DIR --to FORMAT\n";
+            context.err
+                << "plughost: convert needs INPUT and OUTPUT, or INPUT... -o DIR --to FORMAT\n";
             return 2;
         }
         return convertOne(context, *options);

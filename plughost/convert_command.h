@@ -9,7 +9,7 @@
 struct ConvertOptions {
     std::vector<std::string> files;
     std::vector<std::string> selection;  // node names; empty: the whole scene
-    bool force = false;                   // replace read-only files
+    bool force = false;                  // replace read-only files
     // A batch: each input's output goes under `outputFolder` in the format `to`.
     std::string outputFolder;
     std::string to;

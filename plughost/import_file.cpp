@@ -27,13 +27,14 @@ const PluginEntry* importerFor(CommandContext& context, const std::string& path)
     const std::string content = importerExtensionByContent(path);
     const PluginEntry* byContent = content.empty() ? nullptr : context.catalog.find(content, false);
     if (byContent && byContent != byExtension) {
-        context.err << "plughost: '" << path << "' is " << formatNameOf(content) << " by its content; "
-                    << byContent->file << " reads it\n";
+        context.err << "plughost: '" << path << "' is " << formatNameOf(content)
+                    << " by its content; " << byContent->file << " reads it\n";
         return byContent;
     }
     if (!byExtension)
-        context.err << "plughost: no importer for '" << path << "' (extension '" << extensionOf(path)
-                    << "'); importers read " << context.catalog.extensionList(false) << "\n";
+        context.err << "plughost: no importer for '" << path << "' (extension '"
+                    << extensionOf(path) << "'); importers read "
+                    << context.catalog.extensionList(false) << "\n";
     return byExtension;
 }
 
@@ -52,8 +53,8 @@ bool importInto(CommandContext& context, const std::string& path, HostScene& sce
     const bool imported = importer->DoImport(absolutePath(path).c_str(), &import, &scene, TRUE);
     context.progress.clear();
     if (!imported) {
-        context.err << "plughost: " << entry->file << " could not import '" << path << "'" << failureReason()
-                    << "\n";
+        context.err << "plughost: " << entry->file << " could not import '" << path << "'"
+                    << failureReason() << "\n";
         return false;
     }
     return true;

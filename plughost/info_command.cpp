@@ -16,8 +16,10 @@ struct InfoOptions {
 
 CommandRun declareInfoCommand(CLI::App& plughost) {
     auto options = std::make_shared<InfoOptions>();
-    CLI::App* info = plughost.add_subcommand("info", "import FILE and print the host scene it makes");
-    info->add_option("FILE", options->file, "a LightWave object or a Metasequoia document")->required();
+    CLI::App* info =
+        plughost.add_subcommand("info", "import FILE and print the host scene it makes");
+    info->add_option("FILE", options->file, "a LightWave object or a Metasequoia document")
+        ->required();
     info->footer(examples({"plughost info model.lwo", "plughost info --plugin-defaults new.lwo"}));
     return [options](CommandContext& context) {
         HostScene scene;

@@ -3,7 +3,6 @@
 //
 //   plughost [OPTIONS] COMMAND [ARGUMENTS...]      (plughost --help lists them)
 #include <CLI/CLI.hpp>
-
 #include <iostream>
 #include <map>
 #include <string>
@@ -22,22 +21,24 @@ int main(int argc, char** argv) {
     CLI::App plughost;
     setUpCommandLine(plughost, options);
     std::map<const CLI::App*, CommandRun> runs;
-    for (auto declare : {declareConvertCommand, declareInfoCommand, declareRenderCommand, declarePluginsCommand,
-                         declareFormatsCommand, declareVersionCommand}) {
+    for (auto declare : {declareConvertCommand, declareInfoCommand, declareRenderCommand,
+                         declarePluginsCommand, declareFormatsCommand, declareVersionCommand}) {
         CommandRun run = declare(plughost);
         runs[plughost.get_subcommands([](CLI::App*) { return true; }).back()] = std::move(run);
     }
     declareHelpCommand(plughost);
 
     const CLI::App* command = nullptr;
-    if (const int status = parseCommandLine(plughost, argc, argv, command); status >= 0) return status;
+    if (const int status = parseCommandLine(plughost, argc, argv, command); status >= 0)
+        return status;
 
     if (options.verbose) {
         int exitStatus = 0;
         if (startDebugOutput(exitStatus)) return exitStatus;
     }
     const std::string program = runningProgramPath(argv[0]);
-    std::string pluginFolder = options.pluginFolder.empty() ? defaultPluginFolder(argv[0]) : options.pluginFolder;
+    std::string pluginFolder =
+        options.pluginFolder.empty() ? defaultPluginFolder(argv[0]) : options.pluginFolder;
 
     PluginCatalog catalog;
     std::vector<std::string> problems;
@@ -47,12 +48,14 @@ int main(int argc, char** argv) {
     }
     for (const std::string& p : problems) std::cerr << "plughost: skipped " << p << "\n";
     if (catalog.entries().empty() && problems.empty()) {
-        std::cerr << "plughost: no plug-ins (.dle, .dli) in the plug-in folder " << pluginFolder << "\n";
+        std::cerr << "plughost: no plug-ins (.dle, .dli) in the plug-in folder " << pluginFolder
+                  << "\n";
         return 1;
     }
 
     std::string configFolder = options.configFolder;
-    if (configFolder.empty() && !options.pluginDefaults) configFolder = defaultConfigFolder(pluginFolder);
+    if (configFolder.empty() && !options.pluginDefaults)
+        configFolder = defaultConfigFolder(pluginFolder);
     // The progress line would tear the debugger lines apart.
     ProgressLine progress(!options.quiet && !options.verbose && stderrIsTerminal());
     CommandContext context{catalog,

@@ -41,12 +41,14 @@ std::vector<OutputWatch::Written> OutputWatch::written() const {
     std::vector<Written> files;
     for (const auto& [path, identity] : listFiles(folders_)) {
         const auto old = before_.find(path);
-        if (old == before_.end() || old->second != identity) files.push_back({path, old != before_.end()});
+        if (old == before_.end() || old->second != identity)
+            files.push_back({path, old != before_.end()});
     }
     return files;
 }
 
-std::string shownAs(const std::string& path, const std::string& output, const std::string& shownOutput) {
+std::string shownAs(const std::string& path, const std::string& output,
+                    const std::string& shownOutput) {
     const fs::path relative = fs::path(path).lexically_relative(fs::path(output).parent_path());
     return (fs::path(shownOutput).parent_path() / relative).generic_string();
 }

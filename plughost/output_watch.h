@@ -32,4 +32,5 @@ private:
 // The written file `path` as a user names it: its path from the folder of `output` (an absolute
 // path) put after the folder of `shownOutput` (the output as the user gave it), with "/" between
 // folders on every system.
-std::string shownAs(const std::string& path, const std::string& output, const std::string& shownOutput);
+std::string shownAs(const std::string& path, const std::string& output,
+                    const std::string& shownOutput);

@@ -30,14 +30,14 @@ public:
 private:
     void set(std::string text);
     void redrawEvery();  // the thread that keeps the elapsed time current
-    void draw();  // with the mutex held
+    void draw();         // with the mutex held
     void erase();
 
     const bool enabled_;
     const std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
     std::mutex mutex_;
     std::condition_variable wake_;
-    std::string text_;  // "" while nothing is to be shown
+    std::string text_;             // "" while nothing is to be shown
     std::size_t shownLength_ = 0;  // of the line on the terminal, 0 when none is
     bool stopping_ = false;
     std::thread redraw_;

@@ -1,6 +1,5 @@
 // `plughost render`: imports a file and draws the host scene the import built to a PNG picture.
 #include <CLI/CLI.hpp>
-
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
@@ -35,8 +34,10 @@ bool parseSide(const std::string& text, int& side) {
 // "W" (a square) or "WxH".
 bool parseSize(const std::string& text, RenderSettings& settings) {
     const std::size_t x = text.find_first_of("xX");
-    if (x == std::string::npos) return parseSide(text, settings.width) && parseSide(text, settings.height);
-    return parseSide(text.substr(0, x), settings.width) && parseSide(text.substr(x + 1), settings.height);
+    if (x == std::string::npos)
+        return parseSide(text, settings.width) && parseSide(text, settings.height);
+    return parseSide(text.substr(0, x), settings.width) &&
+           parseSide(text.substr(x + 1), settings.height);
 }
 
 bool endsInPng(const std::string& path) {
@@ -49,16 +50,18 @@ bool endsInPng(const std::string& path) {
 bool settingsOf(CommandContext& context, const RenderOptions& options, RenderSettings& settings) {
     settings.wire = options.wire;
     if (!options.size.empty() && !parseSize(options.size, settings)) {
-        context.err << "plughost: --size takes W or WxH, each 1 to " << kLargestSide << " pixels, not '"
-                    << options.size << "'\n";
+        context.err << "plughost: --size takes W or WxH, each 1 to " << kLargestSide
+                    << " pixels, not '" << options.size << "'\n";
         return false;
     }
     if (!options.view.empty() && !parseViewName(options.view, settings.view)) {
-        context.err << "plughost: unknown view '" << options.view << "' (views: " << viewNameList() << ")\n";
+        context.err << "plughost: unknown view '" << options.view << "' (views: " << viewNameList()
+                    << ")\n";
         return false;
     }
     if (!endsInPng(options.output)) {
-        context.err << "plughost: render writes PNG pictures: '" << options.output << "' does not end in .png\n";
+        context.err << "plughost: render writes PNG pictures: '" << options.output
+                    << "' does not end in .png\n";
         return false;
     }
     return true;
@@ -68,15 +71,21 @@ bool settingsOf(CommandContext& context, const RenderOptions& options, RenderSet
 
 CommandRun declareRenderCommand(CLI::App& plughost) {
     auto options = std::make_shared<RenderOptions>();
-    CLI::App* render = plughost.add_subcommand("render", "import INPUT and draw it as a PNG picture");
-    render->add_option("INPUT", options->input, "a LightWave object or a Metasequoia document")->required();
+    CLI::App* render =
+        plughost.add_subcommand("render", "import INPUT and draw it as a PNG picture");
+    render->add_option("INPUT", options->input, "a LightWave object or a Metasequoia document")
+        ->required();
     render->add_option("OUTPUT", options->output, "the picture, a .png file")->required();
-    render->add_option("--size", options->size, "W or WxH pixels, 1 to 8192 (default 512)")->option_text("W[xH]");
-    render->add_option("--view", options->view, "front (default), back, left, right, top, bottom, iso")
+    render->add_option("--size", options->size, "W or WxH pixels, 1 to 8192 (default 512)")
+        ->option_text("W[xH]");
+    render
+        ->add_option("--view", options->view,
+                     "front (default), back, left, right, top, bottom, iso")
         ->option_text("NAME");
     render->add_flag("--wire", options->wire, "draw the visible edges over the faces");
-    render->footer(examples({"plughost render model.lwo model.png",
-                             "plughost render demo.mqo demo.png --view iso --wire --size 480x320"}));
+    render->footer(
+        examples({"plughost render model.lwo model.png",
+                  "plughost render demo.mqo demo.png --view iso --wire --size 480x320"}));
     return [options](CommandContext& context) {
         RenderSettings settings;
         if (!settingsOf(context, *options, settings)) return 2;
@@ -86,8 +95,9 @@ CommandRun declareRenderCommand(CLI::App& plughost) {
         // The import left the imported file's folder current, so relative map names resolve there.
         TextureFiles textures;
         Image picture;
-        if (!renderHostScene(scene, settings, [&](const std::string& name) { return textures.find(name); },
-                             picture)) {
+        if (!renderHostScene(
+                scene, settings, [&](const std::string& name) { return textures.find(name); },
+                picture)) {
             context.err << "plughost: nothing to draw: the host scene made from '" << options->input
                         << "' has no triangles\n";
             return 1;

@@ -29,7 +29,8 @@ std::string joined(const std::vector<std::string>& words) {
 using CommandLine = ScratchTest;
 
 TEST_F(CommandLine, EveryCommandHasHelpWithExamplesWithinEightyColumns) {
-    for (const std::string command : {"", "convert", "info", "render", "plugins", "formats", "version"}) {
+    for (const std::string command :
+         {"", "convert", "info", "render", "plugins", "formats", "version"}) {
         std::vector<std::vector<std::string>> forms{{"--help"}, {"-h"}, {"help"}};
         if (!command.empty()) forms = {{command, "--help"}, {command, "-h"}, {"help", command}};
         for (const std::vector<std::string>& args : forms) {
@@ -37,16 +38,19 @@ TEST_F(CommandLine, EveryCommandHasHelpWithExamplesWithinEightyColumns) {
             const PlughostRun run = runPlughost(args, folder_.path());
             EXPECT_EQ(run.exitCode, 0);
             EXPECT_EQ(run.err, "");
-            EXPECT_NE(run.out.find("Usage: plughost" + (command.empty() ? "" : " " + command)), std::string::npos)
+            EXPECT_NE(run.out.find("Usage: plughost" + (command.empty() ? "" : " " + command)),
+                      std::string::npos)
                 << run.out;
-            EXPECT_NE(run.out.find("Examples:\n  plughost " + command), std::string::npos) << run.out;
+            EXPECT_NE(run.out.find("Examples:\n  plughost " + command), std::string::npos)
+                << run.out;
             std::istringstream lines(run.out);
             for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 80u) << line;
         }
     }
     // The general help names every command.
     const std::string help = runPlughost({"--help"}, folder_.path()).out;
-    for (const char* command : {"convert", "info", "render", "plugins", "formats", "version", "help"})
+    for (const char* command :
+         {"convert", "info", "render", "plugins", "formats", "version", "help"})
         EXPECT_NE(help.find("\n  " + std::string(command) + " "), std::string::npos) << command;
 }
 
@@ -57,12 +61,12 @@ TEST_F(CommandLine, VersionsOfTheSuiteAndOfEachPlugin) {
     const PlughostRun full = runPlughost({"version"}, folder_.path());
     EXPECT_EQ(full.exitCode, 0);
     // The plug-ins answer the versions they register with the host.
-    EXPECT_EQ(full.out,
-              "plughost " SUITE_VERSION "\n"
-              "  Ostrevan.dli  version 101\n"
-              "  Quillom.dle   version 102\n"
-              "  Tarnwick.dli  version 101\n"
-              "  Velmora.dle   version 102\n");
+    EXPECT_EQ(full.out, "plughost " SUITE_VERSION
+                        "\n"
+                        "  Ostrevan.dli  version 101\n"
+                        "  Quillom.dle   version 102\n"
+                        "  Tarnwick.dli  version 101\n"
+                        "  Velmora.dle   version 102\n");
 }
 
 TEST_F(CommandLine, FormatsListsWhatIsReadAndWritten) {
@@ -88,19 +92,27 @@ TEST_F(CommandLine, UsageErrorsExitWithTwoAndOneLineNamingTheWord) {
         {{"conver", demo, "out.lwo"}, "unknown command 'conver' (did you mean convert?)"},
         {{"frobnicate"}, "unknown command 'frobnicate'"},
         {{"help", "rendr"}, "unknown command 'rendr' (did you mean render?)"},
-        {{"convert", "--slect", "wing", demo, "out.lwo"}, "unknown option '--slect' for convert (did you mean --select?)"},
-        {{"convert", "--slect=wing", demo, "out.lwo"}, "unknown option '--slect' for convert (did you mean --select?)"},
-        {{"--verbos", "plugins"}, "unknown option '--verbos' for plugins (did you mean --verbose?)"},
-        {{"plugins", "--plugin-default"}, "unknown option '--plugin-default' for plugins (did you mean --plugin-defaults?)"},
-        {{"--select", "wing", "convert", demo, "out.lwo"}, "--select is an option of convert: it goes after 'convert'"},
+        {{"convert", "--slect", "wing", demo, "out.lwo"},
+         "unknown option '--slect' for convert (did you mean --select?)"},
+        {{"convert", "--slect=wing", demo, "out.lwo"},
+         "unknown option '--slect' for convert (did you mean --select?)"},
+        {{"--verbos", "plugins"},
+         "unknown option '--verbos' for plugins (did you mean --verbose?)"},
+        {{"plugins", "--plugin-default"},
+         "unknown option '--plugin-default' for plugins (did you mean --plugin-defaults?)"},
+        {{"--select", "wing", "convert", demo, "out.lwo"},
+         "--select is an option of convert: it goes after 'convert'"},
         {{"info", demo, "extra"}, "info takes no argument 'extra' (try plughost info --help)"},
         {{"info"}, "FILE is required"},
         {{"convert", demo}, "convert needs INPUT and OUTPUT, or INPUT... -o DIR --to FORMAT"},
-        {{"convert", demo, "out.lwo", "--to", "lws"}, "--to, -r and -j are a batch's options: they go with -o DIR"},
+        {{"convert", demo, "out.lwo", "--to", "lws"},
+         "--to, -r and -j are a batch's options: they go with -o DIR"},
         {{"convert", demo, "-o", "out"}, "a batch needs --to with one of lwo, lws"},
         {{"convert", demo, "-o", "out", "--to", "obj"}, "a batch needs --to with one of lwo, lws"},
-        {{"convert", demo, "-o", "out", "--to", "lwo", "--select", "wing"}, "--select takes one conversion, not a batch"},
-        {{"--config", "cfg", "--plugin-defaults", "plugins"}, "--config and --plugin-defaults exclude each other"},
+        {{"convert", demo, "-o", "out", "--to", "lwo", "--select", "wing"},
+         "--select takes one conversion, not a batch"},
+        {{"--config", "cfg", "--plugin-defaults", "plugins"},
+         "--config and --plugin-defaults exclude each other"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(joined(c.args));
@@ -110,7 +122,8 @@ TEST_F(CommandLine, UsageErrorsExitWithTwoAndOneLineNamingTheWord) {
         EXPECT_EQ(run.out, "");
     }
     // A value CLI11 checks itself: the option is named.
-    const PlughostRun jobs = runPlughost({"convert", demo, "-o", "out", "--to", "lwo", "-j", "0"}, folder_.path());
+    const PlughostRun jobs =
+        runPlughost({"convert", demo, "-o", "out", "--to", "lwo", "-j", "0"}, folder_.path());
     EXPECT_EQ(jobs.exitCode, 2);
     EXPECT_EQ(jobs.errorLines(), 1);
     EXPECT_NE(jobs.err.find("--jobs"), std::string::npos) << jobs.err;
@@ -121,28 +134,33 @@ TEST_F(CommandLine, UsageErrorsExitWithTwoAndOneLineNamingTheWord) {
 // starts with a dash.
 TEST_F(CommandLine, OptionFormsUsersKnow) {
     fs::copy_file(demoDocument, folder_ / "-demo.mqo");
-    const PlughostRun run =
-        runPlughost({"convert", "--select=canopy", "--plugin-defaults", "--", "-demo.mqo", "out.lwo"}, folder_.path());
+    const PlughostRun run = runPlughost(
+        {"convert", "--select=canopy", "--plugin-defaults", "--", "-demo.mqo", "out.lwo"},
+        folder_.path());
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    const PlughostRun spaced =
-        runPlughost({"--plugin-defaults", "convert", "--select", "canopy", "--", "-demo.mqo", "spaced.lwo"},
-                    folder_.path());
+    const PlughostRun spaced = runPlughost(
+        {"--plugin-defaults", "convert", "--select", "canopy", "--", "-demo.mqo", "spaced.lwo"},
+        folder_.path());
     ASSERT_EQ(spaced.exitCode, 0) << spaced.err;
     EXPECT_EQ(readBytes(folder_ / "out.lwo"), readBytes(folder_ / "spaced.lwo"));
-    EXPECT_LT(readBytes(folder_ / "out.lwo").size(), readBytes(demoDocument).size()) << "only the canopy";
+    EXPECT_LT(readBytes(folder_ / "out.lwo").size(), readBytes(demoDocument).size())
+        << "only the canopy";
 }
 
 TEST_F(CommandLine, AFolderWithoutPluginsIsAnError) {
     fs::create_directories(folder_ / "empty");
-    const PlughostRun run = runPlughost({"--plugins", (folder_ / "empty").string(), "plugins"}, folder_.path());
+    const PlughostRun run =
+        runPlughost({"--plugins", (folder_ / "empty").string(), "plugins"}, folder_.path());
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.err, "plughost: no plug-ins (.dle, .dli) in the plug-in folder " + (folder_ / "empty").string() + "\n");
+    EXPECT_EQ(run.err, "plughost: no plug-ins (.dle, .dli) in the plug-in folder " +
+                           (folder_ / "empty").string() + "\n");
 }
 
 // A file is read by the importer its first bytes call for when its extension names none or
 // another one; the output is the same as from the file under its own extension.
 TEST_F(CommandLine, ImporterChosenByContentWhenTheExtensionDoesNotFit) {
-    ASSERT_EQ(runPlughost({"convert", demoDocument.string(), "demo.lwo"}, folder_.path()).exitCode, 0);
+    ASSERT_EQ(runPlughost({"convert", demoDocument.string(), "demo.lwo"}, folder_.path()).exitCode,
+              0);
     const fs::path lwob = fs::path(SUITE_CORPUS_DIR) / "lwob";
     fs::path lwobFile;
     for (const auto& entry : fs::directory_iterator(lwob))
@@ -155,10 +173,14 @@ TEST_F(CommandLine, ImporterChosenByContentWhenTheExtensionDoesNotFit) {
         std::string line;
     };
     const Case cases[] = {
-        {"demo.lwo", "noextension", "'noextension' is a LightWave object by its content; Tarnwick.dli reads it"},
-        {"demo.lwo", "object.mqo", "'object.mqo' is a LightWave object by its content; Tarnwick.dli reads it"},
-        {"old.lwo", "old.dat", "'old.dat' is a LightWave object by its content; Tarnwick.dli reads it"},
-        {"demo.mqo", "document.lwo", "'document.lwo' is a Metasequoia document by its content; Ostrevan.dli reads it"},
+        {"demo.lwo", "noextension",
+         "'noextension' is a LightWave object by its content; Tarnwick.dli reads it"},
+        {"demo.lwo", "object.mqo",
+         "'object.mqo' is a LightWave object by its content; Tarnwick.dli reads it"},
+        {"old.lwo", "old.dat",
+         "'old.dat' is a LightWave object by its content; Tarnwick.dli reads it"},
+        {"demo.mqo", "document.lwo",
+         "'document.lwo' is a Metasequoia document by its content; Ostrevan.dli reads it"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.copyAs);
@@ -180,10 +202,12 @@ TEST_F(CommandLine, ImporterChosenByContentWhenTheExtensionDoesNotFit) {
     put("notes.txt", "a text\n");
     PlughostRun run = runPlughost({"convert", "notes.txt", "out.lwo"}, folder_.path());
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.err, "plughost: no importer for 'notes.txt' (extension 'txt'); importers read mqo, lwo\n");
+    EXPECT_EQ(run.err,
+              "plughost: no importer for 'notes.txt' (extension 'txt'); importers read mqo, lwo\n");
     run = runPlughost({"convert", demoDocument.string(), "out.obj"}, folder_.path());
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.err, "plughost: no exporter for 'out.obj' (extension 'obj'); exporters write lwo, lws\n");
+    EXPECT_EQ(run.err,
+              "plughost: no exporter for 'out.obj' (extension 'obj'); exporters write lwo, lws\n");
 }
 
 }  // namespace

@@ -15,7 +15,8 @@ namespace {
 // well over half a second.
 void writeGrid(const fs::path& file, int n) {
     std::ofstream out(file, std::ios::binary);
-    out << "Metasequoia Document\nFormat Text Ver 1.0\n\nObject \"grid\" {\n\tvertex " << (n + 1) * (n + 1) << " {\n";
+    out << "Metasequoia Document\nFormat Text Ver 1.0\n\nObject \"grid\" {\n\tvertex "
+        << (n + 1) * (n + 1) << " {\n";
     for (int y = 0; y <= n; ++y)
         for (int x = 0; x <= n; ++x) out << "\t\t" << x << " " << y << " 0\n";
     out << "\t}\n\tface " << n * n << " {\n";
@@ -33,7 +34,8 @@ protected:
 };
 
 TEST_F(ProgressLine, ShownOnATerminalAndGoneAtTheEnd) {
-    const PlughostRun run = runPlughostOnTerminal({"convert", "grid.mqo", "grid.lws"}, folder_.path());
+    const PlughostRun run =
+        runPlughostOnTerminal({"convert", "grid.mqo", "grid.lws"}, folder_.path());
     ASSERT_EQ(run.exitCode, 0) << run.err;
     // Stages of the import and of the export, each line drawn over the one before.
     EXPECT_NE(run.err.find("\rImport: reading ("), std::string::npos) << run.err;
@@ -42,14 +44,16 @@ TEST_F(ProgressLine, ShownOnATerminalAndGoneAtTheEnd) {
     const std::size_t lastReturn = run.err.rfind('\r', run.err.size() - 2);
     ASSERT_NE(lastReturn, std::string::npos);
     EXPECT_EQ(run.err.back(), '\r');
-    EXPECT_EQ(run.err.find_first_not_of(' ', lastReturn + 1), run.err.size() - 1) << "the line is erased";
+    EXPECT_EQ(run.err.find_first_not_of(' ', lastReturn + 1), run.err.size() - 1)
+        << "the line is erased";
 }
 
 TEST_F(ProgressLine, NeverInAPipeOrAFileNorWithQuiet) {
     const PlughostRun piped = runPlughost({"convert", "grid.mqo", "piped.lwo"}, folder_.path());
     ASSERT_EQ(piped.exitCode, 0) << piped.err;
     EXPECT_EQ(piped.err, "");
-    const PlughostRun quiet = runPlughostOnTerminal({"convert", "--quiet", "grid.mqo", "quiet.lwo"}, folder_.path());
+    const PlughostRun quiet =
+        runPlughostOnTerminal({"convert", "--quiet", "grid.mqo", "quiet.lwo"}, folder_.path());
     EXPECT_EQ(quiet.exitCode, 0);
     EXPECT_EQ(quiet.err, "");
 }
@@ -58,9 +62,10 @@ TEST_F(ProgressLine, NeverInAPipeOrAFileNorWithQuiet) {
 TEST_F(ProgressLine, ABatchCountsItsFiles) {
     fs::create_directories(folder_ / "in");
     fs::rename(folder_ / "grid.mqo", folder_ / "in" / "grid.mqo");
-    fs::copy_file(fs::path(SUITE_SOURCE_DIR) / "examples" / "demo.mqo", folder_ / "in" / "demo.mqo");
-    const PlughostRun run =
-        runPlughostOnTerminal({"convert", "in", "-o", "out", "--to", "lwo", "-j", "1"}, folder_.path());
+    fs::copy_file(fs::path(SUITE_SOURCE_DIR) / "examples" / "demo.mqo",
+                  folder_ / "in" / "demo.mqo");
+    const PlughostRun run = runPlughostOnTerminal(
+        {"convert", "in", "-o", "out", "--to", "lwo", "-j", "1"}, folder_.path());
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_NE(run.err.find("\rconverted 1 of 2 files ("), std::string::npos) << run.err;
 }

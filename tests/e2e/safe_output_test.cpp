@@ -30,16 +30,19 @@ using SafeOutput = ScratchTest;
 
 // The same file by device and inode, whatever name it is given.
 TEST_F(SafeOutput, TheInputItselfIsNeverReplaced) {
-    ASSERT_EQ(runPlughost({"convert", demoDocument.string(), "model.lwo"}, folder_.path()).exitCode, 0);
+    ASSERT_EQ(runPlughost({"convert", demoDocument.string(), "model.lwo"}, folder_.path()).exitCode,
+              0);
     const std::string before = readBytes(folder_ / "model.lwo");
     fs::create_hard_link(folder_ / "model.lwo", folder_ / "linked.lwo");
     fs::create_directories(folder_ / "sub");
-    for (const std::string& output : std::vector<std::string>{"model.lwo", "./model.lwo", "sub/../model.lwo", "linked.lwo",
-                                      (folder_ / "model.lwo").string()}) {
+    for (const std::string& output :
+         std::vector<std::string>{"model.lwo", "./model.lwo", "sub/../model.lwo", "linked.lwo",
+                                  (folder_ / "model.lwo").string()}) {
         SCOPED_TRACE(output);
         const PlughostRun run = runPlughost({"convert", "model.lwo", output}, folder_.path());
         EXPECT_EQ(run.exitCode, 1);
-        EXPECT_EQ(run.err, "plughost: '" + output + "' is the input file itself; it is not replaced\n");
+        EXPECT_EQ(run.err,
+                  "plughost: '" + output + "' is the input file itself; it is not replaced\n");
         EXPECT_EQ(readBytes(folder_ / "model.lwo"), before);
     }
 }
@@ -49,7 +52,8 @@ TEST_F(SafeOutput, AReplacedFileKeepsItsModeAndIsNamed) {
         SCOPED_TRACE(mode);
         put("out.lwo", "old");
         fs::permissions(folder_ / "out.lwo", fs::perms(mode));
-        const PlughostRun run = runPlughost({"convert", demoDocument.string(), "out.lwo"}, folder_.path());
+        const PlughostRun run =
+            runPlughost({"convert", demoDocument.string(), "out.lwo"}, folder_.path());
         ASSERT_EQ(run.exitCode, 0) << run.err;
         EXPECT_EQ(run.err, "plughost: replaced 'out.lwo'\n");
         EXPECT_NE(readBytes(folder_ / "out.lwo"), "old");
@@ -72,7 +76,8 @@ TEST_F(SafeOutput, AReadOnlyFileIsReplacedOnlyWithForce) {
         else
             EXPECT_NE(run.err.find("canopy.lwo': Permission denied"), std::string::npos) << run.err;
         EXPECT_EQ(readBytes(folder_ / target), "old");
-        EXPECT_FALSE(fs::exists(folder_ / "scene" / "s.lws")) << "a refused scene is not written in part";
+        EXPECT_FALSE(fs::exists(folder_ / "scene" / "s.lws"))
+            << "a refused scene is not written in part";
 
         run = runPlughost({"convert", "--force", demoDocument.string(), output}, folder_.path());
         ASSERT_EQ(run.exitCode, 0) << run.err;
@@ -85,7 +90,8 @@ TEST_F(SafeOutput, AReadOnlyFileIsReplacedOnlyWithForce) {
 
 TEST_F(SafeOutput, VerboseListsTheFilesWrittenAndMarksTheReplacedOnes) {
     put("scene/Object/wing.lwo", "old");
-    PlughostRun run = runPlughost({"--verbose", "convert", demoDocument.string(), "scene/s.lws"}, folder_.path());
+    PlughostRun run =
+        runPlughost({"--verbose", "convert", demoDocument.string(), "scene/s.lws"}, folder_.path());
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.out,
               "wrote:\n"
@@ -96,10 +102,12 @@ TEST_F(SafeOutput, VerboseListsTheFilesWrittenAndMarksTheReplacedOnes) {
     // The debugger lines of the capture, then the replaced file.
     EXPECT_EQ(run.err, "[wing]\n[canopy]\n[wing]\nplughost: replaced 'scene/Object/wing.lwo'\n");
     // Without --verbose only the replaced files are named.
-    run = runPlughost({"convert", demoDocument.string(), "scene/s.lws", "--select", "canopy"}, folder_.path());
+    run = runPlughost({"convert", demoDocument.string(), "scene/s.lws", "--select", "canopy"},
+                      folder_.path());
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, "plughost: replaced 'scene/Object/canopy.lwo'\nplughost: replaced 'scene/s.lws'\n");
+    EXPECT_EQ(run.err,
+              "plughost: replaced 'scene/Object/canopy.lwo'\nplughost: replaced 'scene/s.lws'\n");
 }
 
 }  // namespace
