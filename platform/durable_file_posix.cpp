@@ -78,7 +78,11 @@ int moveFileOver(const char* from, const char* to) {
             errno = EACCES;
             return 0;
         }
-        if (chmod(from, target.st_mode & 07777) != 0) return 0;
+        // A file put back over its replacement already has its own bits (and may not be ours to
+        // change), so the bits are set only where they differ.
+        struct stat source;
+        if (stat(from, &source) != 0) return 0;
+        if ((source.st_mode & 07777) != (target.st_mode & 07777) && chmod(from, target.st_mode & 07777) != 0) return 0;
     }
     return std::rename(from, to) == 0 ? 1 : 0;
 }
