@@ -77,6 +77,8 @@ void setUpCommandLine(CLI::App& plughost, GlobalOptions& options) {
     // are collected to be reported in one line with a suggestion.
     plughost.fallthrough();
     plughost.allow_extras();
+    // A word starting with '/' is a path ("/tmp/model.lwo"), on Windows too, never an option.
+    plughost.allow_windows_style_options(false);
     // One command a call: a later command's name is a word of the first ("help convert").
     plughost.require_subcommand(0, 1);
     // A folder given twice: the last one counts, as a later option overrides an earlier one
