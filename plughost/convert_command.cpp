@@ -64,10 +64,6 @@ private:
     std::vector<std::pair<std::string, fs::perms>> modes_;
 };
 
-bool contains(const std::vector<std::string>& list, const std::string& item) {
-    return std::find(list.begin(), list.end(), item) != list.end();
-}
-
 // The export of the host scene to `output`; false after one error line.
 bool exportScene(CommandContext& context, const PluginEntry& entry, HostScene& scene,
                  const std::string& output, const std::string& shown, bool selectedOnly) {
@@ -110,7 +106,7 @@ int convertOne(CommandContext& context, const ConvertOptions& options) {
     }
     OutputWatch watch(output);
     const std::vector<std::string> readOnly = watch.readOnlyFiles();
-    if (!options.force && contains(readOnly, output)) {
+    if (!options.force && watch.outputIsReadOnly()) {
         context.err << "plughost: '" << shown << "' is read-only; --force replaces it\n";
         return 1;
     }
@@ -128,11 +124,11 @@ int convertOne(CommandContext& context, const ConvertOptions& options) {
     const std::vector<OutputWatch::Written> written = watch.written();
     for (const OutputWatch::Written& file : written)
         if (file.replaced)
-            context.err << "plughost: replaced '" << shownAs(file.path, output, shown) << "'\n";
+            context.err << "plughost: replaced '" << shownAs(file.name, shown) << "'\n";
     if (context.verbose) {
         context.out << "wrote:\n";
         for (const OutputWatch::Written& file : written)
-            context.out << "  ./" << shownAs(file.path, output, "")
+            context.out << "  ./" << file.name
                         << (file.replaced ? " (replaced)" : "") << "\n";
     }
     return 0;

@@ -1,54 +1,55 @@
 #include "plughost/output_watch.h"
 
-#include <filesystem>
-
-namespace fs = std::filesystem;
-
 namespace {
 
-std::map<std::string, FileIdentity> listFiles(const std::vector<std::string>& folders) {
-    std::map<std::string, FileIdentity> files;
-    for (const std::string& folder : folders) {
-        std::error_code ec;
-        for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-            FileIdentity identity;
-            if (it->is_regular_file(ec) && identityOf(it->path().string(), identity))
-                files[it->path().string()] = identity;
-        }
-    }
-    return files;
+// The part of `path` before its last separator, and the part after it.
+std::pair<std::string, std::string> splitPath(const std::string& path) {
+    const std::size_t last = path.find_last_of("/\\");
+    if (last == std::string::npos) return {"", path};
+    return {path.substr(0, last), path.substr(last + 1)};
 }
 
 }  // namespace
 
 OutputWatch::OutputWatch(const std::string& output) {
-    const fs::path folder = fs::path(output).parent_path();
-    folders_ = {folder.string(), (folder / "Object").string()};
-    before_ = listFiles(folders_);
+    std::tie(folder_, outputName_) = splitPath(output);
+    before_ = list();
+}
+
+std::map<std::string, FolderFile> OutputWatch::list() const {
+    std::map<std::string, FolderFile> files;
+    for (const FolderFile& file : regularFilesIn(folder_)) files[file.name] = file;
+    for (const FolderFile& file : regularFilesIn(pathInFolder(folder_, "Object")))
+        files["Object/" + file.name] = file;
+    return files;
 }
 
 std::vector<std::string> OutputWatch::readOnlyFiles() const {
     std::vector<std::string> files;
-    for (const auto& [path, identity] : before_) {
-        std::error_code ec;
-        const fs::perms mode = fs::status(path, ec).permissions();
-        if (!ec && (mode & fs::perms::owner_write) == fs::perms::none) files.push_back(path);
+    for (const auto& [name, file] : before_) {
+        if (!file.readOnly) continue;
+        const auto [sub, own] = splitPath(name);
+        files.push_back(pathInFolder(sub.empty() ? folder_ : pathInFolder(folder_, sub), own));
     }
     return files;
+}
+
+bool OutputWatch::outputIsReadOnly() const {
+    const auto output = before_.find(outputName_);
+    return output != before_.end() && output->second.readOnly;
 }
 
 std::vector<OutputWatch::Written> OutputWatch::written() const {
     std::vector<Written> files;
-    for (const auto& [path, identity] : listFiles(folders_)) {
-        const auto old = before_.find(path);
-        if (old == before_.end() || old->second != identity)
-            files.push_back({path, old != before_.end()});
+    for (const auto& [name, file] : list()) {
+        const auto old = before_.find(name);
+        if (old == before_.end() || old->second.identity != file.identity)
+            files.push_back({name, old != before_.end()});
     }
     return files;
 }
 
-std::string shownAs(const std::string& path, const std::string& output,
-                    const std::string& shownOutput) {
-    const fs::path relative = fs::path(path).lexically_relative(fs::path(output).parent_path());
-    return (fs::path(shownOutput).parent_path() / relative).generic_string();
+std::string shownAs(const std::string& name, const std::string& shownOutput) {
+    const std::string folder = splitPath(shownOutput).first;
+    return folder.empty() ? name : folder + "/" + name;
 }

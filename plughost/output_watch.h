@@ -7,30 +7,33 @@
 #include <string>
 #include <vector>
 
-#include "plughost/file_identity.h"
+#include "plughost/folder_files.h"
 
 class OutputWatch {
 public:
     // Lists the folders of `output` (an absolute path) as they are now.
     explicit OutputWatch(const std::string& output);
 
-    // The listed files without write permission, sorted.
+    // The listed files without write permission, as paths, sorted.
     std::vector<std::string> readOnlyFiles() const;
+    // Whether the output itself was listed without write permission.
+    bool outputIsReadOnly() const;
 
     struct Written {
-        std::string path;
-        bool replaced;  // a file of that name was there before
+        std::string name;  // from the output's folder: "scene.lws", "Object/wing.lwo"
+        bool replaced;     // a file of that name was there before
     };
     // The files that are new or another file than when listed, sorted; listed again now.
     std::vector<Written> written() const;
 
 private:
-    std::vector<std::string> folders_;
-    std::map<std::string, FileIdentity> before_;
+    std::map<std::string, FolderFile> list() const;
+
+    std::string folder_;      // the output's folder
+    std::string outputName_;  // the output's name in it
+    std::map<std::string, FolderFile> before_;
 };
 
-// The written file `path` as a user names it: its path from the folder of `output` (an absolute
-// path) put after the folder of `shownOutput` (the output as the user gave it), with "/" between
-// folders on every system.
-std::string shownAs(const std::string& path, const std::string& output,
-                    const std::string& shownOutput);
+// The written file `name` (as OutputWatch names it) as a user names it: after the folder of
+// `shownOutput` (the output as the user gave it), with "/" between folders on every system.
+std::string shownAs(const std::string& name, const std::string& shownOutput);

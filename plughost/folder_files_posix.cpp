@@ -1,0 +1,27 @@
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include "plughost/folder_files.h"
+
+std::vector<FolderFile> regularFilesIn(const std::string& folder) {
+    std::vector<FolderFile> files;
+    DIR* listing = opendir(folder.c_str());
+    if (!listing) return files;
+    while (const dirent* entry = readdir(listing)) {
+        FolderFile file;
+        file.name = entry->d_name;
+        const std::string path = pathInFolder(folder, file.name);
+        struct stat status;
+        if (stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode) ||
+            !identityOf(path, file.identity))
+            continue;
+        file.readOnly = (status.st_mode & S_IWUSR) == 0;
+        files.push_back(file);
+    }
+    closedir(listing);
+    return files;
+}
+
+std::string pathInFolder(const std::string& folder, const std::string& name) {
+    return folder + "/" + name;
+}
