@@ -14,3 +14,6 @@
 bool readLwo2File(const char* path, Scene& scene);
 // The same from the file's bytes in memory.
 bool readLwo2Memory(const std::uint8_t* data, std::size_t size, Scene& scene);
+// An LWO3 file's bytes (LightWave 2015 and later): the same geometry chunks, read by the same
+// code; surfaces and clips are nested forms (lwo3_surface.h).
+bool readLwo3Memory(const std::uint8_t* data, std::size_t size, Scene& scene);

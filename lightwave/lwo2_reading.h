@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "lightwave/encoding.h"
+#include "lightwave/nested_chunks.h"
 #include "lightwave/reader_lookups.h"
 #include "model/large_blocks.h"
 #include "model/scene.h"
@@ -23,11 +24,14 @@ class MapSelection {
 public:
     // Groups the materials by their uvMapName (colorMaps false) or colorMapName (true).
     void build(const Scene& scene, bool colorMaps);
-    // The group of a map name; -1 when no material names it (the map then applies to all).
+    // The group of a map name; -1 when no material names it.
     int groupOf(const std::string& mapName) const;
     // Whether a polygon of this material takes the values of a map of this group. Polygons
-    // without a material always do.
-    bool selects(int group, int material) const;
+    // without a material always do. A map no material names (group -1) goes to every polygon,
+    // except, when `presentGroups` is given (one flag per group: the object has a map of that
+    // name), to those whose material names a map the object has: those keep their own map's values.
+    bool selects(int group, int material, const std::vector<bool>* presentGroups = nullptr) const;
+    int groupCount() const { return int(groups_.size()); }
 
 private:
     std::unordered_map<std::string, int> groups_;
@@ -115,15 +119,21 @@ struct Lwo2Reading {
 
     Scene& scene;
     SceneNames names;
+    // Nested-form damage of LWO3 surfaces and clips: the reason, with its byte offset.
+    NestedDamage nestedDamage;
     // Geometry met before the first "LAYR" went to an object made for it at index 0.
     bool implicitObject = false;
     // After the surfaces are read: materials by their image clip number, map selections.
     std::unordered_map<std::uint32_t, std::vector<int>> materialsByClip;
     MapSelection uvMaps, colorMaps;
+    // Per object: which named texture-coordinate map groups it has ("VMAP" or "VMAD").
+    std::vector<std::vector<bool>> uvMapsPresent;
     PointCorners pointCorners;
     std::vector<PolygonNumbering> polygonNumbering;  // by object index
 
     PolygonNumbering& numberingOf(const SceneObject& object);
+    // The named texture-coordinate maps `object` has, by group of uvMaps (null when unknown).
+    const std::vector<bool>* uvMapsOf(const SceneObject& object) const;
 
     // The object geometry and vertex maps go to; creates the implicit first object for geometry
     // before any layer when `create` is true. Null when there is none.

@@ -7,10 +7,12 @@
 #include "lightwave/object_form.h"
 
 bool readLightWaveObjectMemory(const std::uint8_t* data, std::size_t size, Scene& scene,
-                               const LightWaveReadOptions& /*options*/) {
+                               const LightWaveReadOptions& options) {
     // The form type chooses the reader, so that a failure's recorded reason is that reader's own.
-    const bool lwob = size >= 12 && id4Code(reinterpret_cast<const char*>(data + 8)) == id4Code("LWOB");
-    return lwob ? readLwobMemory(data, size, scene) : readLwo2Memory(data, size, scene);
+    const std::uint32_t type = size >= 12 ? id4Code(reinterpret_cast<const char*>(data + 8)) : 0;
+    if (type == id4Code("LWOB")) return readLwobMemory(data, size, scene);
+    if (type == id4Code("LWO3") && options.readLwo3) return readLwo3Memory(data, size, scene);
+    return readLwo2Memory(data, size, scene);
 }
 
 bool readLightWaveObject(const char* path, Scene& scene, const LightWaveReadOptions& options) {

@@ -79,7 +79,7 @@ int main(int argc, char** argv) {
         Scene scene;
         const bool ok = timeStage(read, [&] {
             return endsWith(input, ".mqo") ? readMqoFile(input.c_str(), scene)
-                                           : readLightWaveObject(input.c_str(), scene);
+                                           : readLightWaveObject(input.c_str(), scene, LightWaveReadOptions{true});
         });
         if (!ok) return 1;
         timeStage(build, [&] {

@@ -1,4 +1,4 @@
-// Feeds arbitrary bytes to the LightWave object reader entry, in memory.
+// Feeds arbitrary bytes to the LightWave object reader entry, in memory, with LWO3 reading on.
 #include <cstddef>
 #include <cstdint>
 
@@ -6,6 +6,6 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     Scene scene;
-    readLightWaveObjectMemory(data, size, scene);
+    readLightWaveObjectMemory(data, size, scene, LightWaveReadOptions{true});
     return 0;
 }

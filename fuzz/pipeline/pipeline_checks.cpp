@@ -47,7 +47,9 @@ std::vector<int> writtenPolygonCounts(const Scene& converted) {
 }  // namespace
 
 bool readEitherFormat(const std::uint8_t* data, std::size_t size, Scene& scene) {
-    if (size >= 4 && std::memcmp(data, "FORM", 4) == 0) return readLightWaveObjectMemory(data, size, scene);
+    // LWO3 is read as a host with plughost's settings reads it.
+    if (size >= 4 && std::memcmp(data, "FORM", 4) == 0)
+        return readLightWaveObjectMemory(data, size, scene, LightWaveReadOptions{true});
     const char* text = reinterpret_cast<const char*>(data);
     static const char header[] = "Metasequoia Document\nFormat Text Ver 1.0\n";
     static const char firstLine[] = "Metasequoia Document";

@@ -45,7 +45,7 @@ std::vector<CorpusFile> lightWaveObjectFiles() {
     const fs::path root = SUITE_CORPUS_DIR;
     std::vector<fs::path> paths;
     std::error_code ec;
-    for (const char* folder : {"lwo2", "lwob"})
+    for (const char* folder : {"lwo2", "lwo3", "lwob"})
         for (const auto& entry : fs::directory_iterator(root / folder, ec)) {
             const std::string ext = lower(entry.path().extension().string());
             if (entry.is_regular_file() && ext != ".png" && ext != ".bmp" && ext != ".jpg")
@@ -54,6 +54,14 @@ std::vector<CorpusFile> lightWaveObjectFiles() {
     for (auto it = fs::recursive_directory_iterator(root / "lws", ec); !ec && it != fs::recursive_directory_iterator();
          it.increment(ec))
         if (it->is_regular_file() && lower(it->path().extension().string()) == ".lwo") paths.push_back(it->path());
+    return named(paths);
+}
+
+std::vector<CorpusFile> lwo3ObjectFiles() {
+    std::vector<fs::path> paths;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(fs::path(SUITE_CORPUS_DIR) / "lwo3", ec))
+        if (entry.is_regular_file() && lower(entry.path().extension().string()) == ".lwo") paths.push_back(entry.path());
     return named(paths);
 }
 

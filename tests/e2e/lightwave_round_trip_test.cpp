@@ -60,7 +60,7 @@ std::vector<LayerShape> expectedShapes(const Scene& reference) {
 void expectRoundTripKeepsShapes(const fs::path& source, const fs::path& folder) {
     const fs::path output = folder / "round_trip.lwo";
     Scene reference;
-    const bool accepted = readLightWaveObject(source.c_str(), reference);
+    const bool accepted = readLightWaveObject(source.c_str(), reference, HostReadOptions);
     const PlughostRun run = runPlughost({"convert", source.string(), output.string()}, folder);
     ASSERT_FALSE(run.crashed()) << "signal " << run.signal << "\n" << run.err;
 

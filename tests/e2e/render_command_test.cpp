@@ -206,7 +206,7 @@ TEST_F(RenderCommand, FailuresExitWithOneLineAndWriteNoPicture) {
 // refuses the file.
 int triangleCount(const fs::path& file, bool lightWave) {
     Scene scene;
-    if (!(lightWave ? readLightWaveObject(file.c_str(), scene) : readMqoFile(file.c_str(), scene))) return -1;
+    if (!(lightWave ? readLightWaveObject(file.c_str(), scene, HostReadOptions) : readMqoFile(file.c_str(), scene))) return -1;
     int triangles = 0;
     for (int o = 0; o < scene.objectCount; ++o)
         for (int p = 0; p < scene.objects[o].polygonCount; ++p)

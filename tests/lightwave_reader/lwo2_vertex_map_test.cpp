@@ -73,6 +73,41 @@ TEST(Lwo2VertexMaps, AMapNamedByASurfaceReachesOnlyItsPolygonsAndUntaggedOnes) {
     EXPECT_NE(uvAt(o, 2, 2), nullptr);  // no surface
 }
 
+// Surface "A" names "uvA"; later maps no surface names must not overwrite its values, but still
+// reach surface "B" (which names none) and the untagged triangle. When the object lacks "uvA", the
+// unnamed map fills in for surface "A" too. Point maps and corner maps alike.
+TEST(Lwo2VertexMaps, AMapNoSurfaceNamesLeavesThePolygonsOfASurfaceWhoseMapTheObjectHas) {
+    Content named, unnamed, unnamedCorners;
+    named.id4("TXUV").u2(2).s0("uvA").vx(2).f4(0.5f).f4(0.5f);
+    unnamed.id4("TXUV").u2(2).s0("wood").vx(2).f4(0.125f).f4(0.0f);
+    unnamedCorners.id4("TXUV").u2(2).s0("wood").vx(1).vx(0).f4(0.25f).f4(0.0f).vx(1).vx(1).f4(0.25f).f4(0.0f);
+    struct Case {
+        const char* what;
+        std::vector<Chunk> maps;
+        float surfaceA, surfaceB, untagged;  // u at point 2 (-1: none)
+        float cornerA, cornerB;              // u at point 1 (-1: none)
+    };
+    const Case cases[] = {
+        {"named map first", {chunk("VMAP", named), chunk("VMAP", unnamed), chunk("VMAD", unnamedCorners)},
+         0.5f, 0.125f, 0.125f, -1.0f, 0.25f},
+        {"unnamed map first", {chunk("VMAP", unnamed), chunk("VMAP", named)}, 0.5f, 0.125f, 0.5f, -1.0f, -1.0f},
+        {"object without the named map", {chunk("VMAP", unnamed), chunk("VMAD", unnamedCorners)},
+         0.125f, 0.125f, 0.125f, 0.25f, 0.25f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Scene scene;
+        ASSERT_TRUE(read(objectFile("LWO2", twoQuads(c.maps)), scene));
+        const SceneObject& o = scene.objects[0];
+        const auto u = [&](int p, int point) { const UvEntry* uv = uvAt(o, p, point); return uv ? uv->u : -1.0f; };
+        EXPECT_FLOAT_EQ(u(0, 2), c.surfaceA);
+        EXPECT_FLOAT_EQ(u(1, 2), c.surfaceB);
+        EXPECT_FLOAT_EQ(u(2, 2), c.untagged);
+        EXPECT_FLOAT_EQ(u(0, 1), c.cornerA);
+        EXPECT_FLOAT_EQ(u(1, 1), c.cornerB);
+    }
+}
+
 TEST(Lwo2VertexMaps, CornerMapOverridesThePointMapForOnePolygonOnly) {
     Content vmap, vmad;
     vmap.id4("TXUV").u2(2).s0("any").vx(1).f4(0.1f).f4(0.1f).vx(2).f4(0.2f).f4(0.2f);

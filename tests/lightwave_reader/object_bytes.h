@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -33,6 +34,23 @@ public:
         b_.appendId4(id);
         b_.appendU2(statedLength);
         return raw(content.bytes());
+    }
+    // An F8 (the values of LWO3 node attributes).
+    Content& f8(double v) {
+        std::uint64_t bits;
+        static_assert(sizeof bits == sizeof v, "double is not 64 bits");
+        std::memcpy(&bits, &v, sizeof v);
+        return u4(std::uint32_t(bits >> 32)).u4(std::uint32_t(bits));
+    }
+    // An LWO3 nested item: ID4, U4 length of `content` (or `statedLength` when given), content.
+    Content& item(const char* id, const Content& content, long long statedLength = -1) {
+        b_.appendId4(id);
+        b_.appendU4(std::uint32_t(statedLength < 0 ? (long long)content.bytes().size() : statedLength));
+        return raw(content.bytes());
+    }
+    // An LWO3 nested form: "FORM", U4 length, the form type, then `content` (its items).
+    Content& form(const char* type, const Content& content) {
+        return item("FORM", Content().id4(type).raw(content.bytes()));
     }
     Bytes bytes() const { return b_.bytes(); }
 
