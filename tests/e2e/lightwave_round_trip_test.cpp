@@ -1,4 +1,4 @@
-// Every LightWave object of the corpus imported into the host and exported again as LWO2, through
+// Every LightWave object of the corpus (LWO3 ones too, which plughost's settings read) imported into the host and exported again as LWO2, through
 // the host program and the plug-in libraries, compared with what our reader reads from the source.
 //
 // What the round trip keeps, per layer: every polygon as the cyclic sequence of its corner
@@ -11,7 +11,9 @@
 //   with texture vertices a texture face: a corner that had none in an object that has some comes
 //   back with the object's first texture coordinate (the index the host's faces start with);
 // - only surfaces that polygons use reach the host's faces, so surfaces no polygon uses are not
-//   written; the used ones keep their names, colours and images.
+//   written; the used ones keep their names, colours and images;
+// - a layer of only points or two-point lines reaches the host as an empty mesh and is written as
+//   an empty layer.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -90,7 +92,12 @@ void expectRoundTripKeepsShapes(const fs::path& source, const fs::path& folder) 
         EXPECT_TRUE(match.unexpected.empty()) << "polygons that were not in the source:\n"
                                               << listed(match.unexpected);
     }
-    const auto surfaces = surfaceDifferences(usedSurfaceLooks(reference), allSurfaceLooks(result), colourTolerance);
+    const auto used = usedSurfaceLooks(reference);
+    auto written = allSurfaceLooks(result);
+    // A scene whose polygons use no surface (layers of points or lines only) is written with the
+    // placeholder surface the writer's clean-up gives a scene without materials.
+    if (used.empty()) written.erase("NoMaterial");
+    const auto surfaces = surfaceDifferences(used, written, colourTolerance);
     EXPECT_TRUE(surfaces.empty()) << listed(surfaces);
 }
 

@@ -135,7 +135,9 @@ const Pinned pinnedConversions[] = {
      }},
     {"lwo2/sciecode_swingSet.lwo", "out.lwo",
      {
-      {"out.lwo", "df360e0d6082e52902a1716a54af3febb68e2b85a9b301306625020210f641ae"},
+      // The surface "Canopy" names the map "Texture"; the later maps no surface names no longer
+      // overwrite its corners.
+      {"out.lwo", "ddb6e112e9b82bad4f58431a875e853205ee028a2ac944c8a0d243e86dbad406"},
      }},
     {"lwo2/assimp_UglyVertexColors.lwo", "out.lwo",
      {
