@@ -216,7 +216,8 @@ std::set<std::string> uvMapNames(const fs::path& file) {
 
 // Texture coordinates from maps, per corner (position and coordinate), compared with assimp's.
 // Compared where the file's maps are each named by a surface or there is only one: a map no
-// surface names reaches every polygon by design, while assimp keeps the one the texture names.
+// surface names reaches every polygon whose surface has no map of its own in the layer (the last
+// such map in the file wins), while assimp keeps the one the texture names.
 // Corners of projected images are left out (this assimp computes none for them). assimp gives
 // every corner of a mesh a coordinate, zero where no map does, so ours are a subset of its.
 TEST(CorpusPeer, MapCoordinatesAgreeWithAssimp) {
