@@ -61,9 +61,7 @@ void indexSurfaces(Lwo2Reading& reading) {
 // Which of the texture-coordinate maps that surfaces name each object has, so that a map no
 // surface names leaves their polygons alone. Objects are counted as the geometry pass made them.
 void findPresentUvMaps(Lwo2Reading& reading, const std::vector<ObjectChunk>& chunks) {
-    const int groups = reading.uvMaps.groupCount();
-    if (groups == 0) return;
-    reading.uvMapsPresent.assign(std::size_t(reading.scene.objectCount), std::vector<bool>(std::size_t(groups)));
+    if (reading.uvMaps.groupCount() == 0) return;
     long long object = reading.implicitObject ? 0 : -1;
     for (const ObjectChunk& chunk : chunks) {
         if (chunk.id == id4Code("LAYR")) ++object;
@@ -78,7 +76,7 @@ void findPresentUvMaps(Lwo2Reading& reading, const std::vector<ObjectChunk>& chu
             readS0(in, name) == 0)
             continue;
         const int group = reading.uvMaps.groupOf(name);
-        if (group >= 0) reading.uvMapsPresent[std::size_t(object)][std::size_t(group)] = true;
+        if (group >= 0) reading.uvMapsPresent.add(int(object), group);
     }
 }
 

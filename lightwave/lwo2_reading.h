@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "lightwave/encoding.h"
@@ -17,6 +18,20 @@
 
 constexpr long long ChunkRanShort = -1;
 
+// Which named map groups (see MapSelection) each object has, kept as (object, group) pairs: as
+// many as the object's map chunks, whatever the numbers of objects and groups.
+class PresentMaps {
+public:
+    void add(int object, int group) { pairs_.insert(key(object, group)); }
+    bool has(int object, int group) const { return pairs_.count(key(object, group)) != 0; }
+
+private:
+    static std::uint64_t key(int object, int group) {
+        return (std::uint64_t(std::uint32_t(object)) << 32) | std::uint32_t(group);
+    }
+    std::unordered_set<std::uint64_t> pairs_;
+};
+
 // Which materials a vertex map applies to, by the map names that the surfaces gave them: every
 // distinct name is a group, and a map selects the materials of its group, or every material when
 // no surface names it. Built once, after the surfaces have been read.
@@ -26,11 +41,11 @@ public:
     void build(const Scene& scene, bool colorMaps);
     // The group of a map name; -1 when no material names it.
     int groupOf(const std::string& mapName) const;
-    // Whether a polygon of this material takes the values of a map of this group. Polygons
-    // without a material always do. A map no material names (group -1) goes to every polygon,
-    // except, when `presentGroups` is given (one flag per group: the object has a map of that
-    // name), to those whose material names a map the object has: those keep their own map's values.
-    bool selects(int group, int material, const std::vector<bool>* presentGroups = nullptr) const;
+    // Whether a polygon of this material, in object `object`, takes the values of a map of this
+    // group. Polygons without a material always do. A map no material names (group -1) goes to
+    // every polygon, except, when `present` is given, to those whose material names a map the
+    // object has: those keep their own map's values.
+    bool selects(int group, int material, const PresentMaps* present = nullptr, int object = -1) const;
     int groupCount() const { return int(groups_.size()); }
 
 private:
@@ -126,14 +141,13 @@ struct Lwo2Reading {
     // After the surfaces are read: materials by their image clip number, map selections.
     std::unordered_map<std::uint32_t, std::vector<int>> materialsByClip;
     MapSelection uvMaps, colorMaps;
-    // Per object: which named texture-coordinate map groups it has ("VMAP" or "VMAD").
-    std::vector<std::vector<bool>> uvMapsPresent;
+    // Which named texture-coordinate maps ("VMAP" or "VMAD") each object has, by uvMaps group.
+    PresentMaps uvMapsPresent;
     PointCorners pointCorners;
     std::vector<PolygonNumbering> polygonNumbering;  // by object index
 
     PolygonNumbering& numberingOf(const SceneObject& object);
-    // The named texture-coordinate maps `object` has, by group of uvMaps (null when unknown).
-    const std::vector<bool>* uvMapsOf(const SceneObject& object) const;
+    int indexOf(const SceneObject& object) const { return int(&object - scene.objects); }
 
     // The object geometry and vertex maps go to; creates the implicit first object for geometry
     // before any layer when `create` is true. Null when there is none.

@@ -21,18 +21,12 @@ int MapSelection::groupOf(const std::string& mapName) const {
     return found == groups_.end() ? -1 : found->second;
 }
 
-bool MapSelection::selects(int group, int material, const std::vector<bool>* presentGroups) const {
+bool MapSelection::selects(int group, int material, const PresentMaps* present, int object) const {
     if (material < 0) return true;
     const int own = std::size_t(material) < materialGroup_.size() ? materialGroup_[std::size_t(material)] : -1;
     if (group >= 0) return own == group;
     // A map no surface names fills in for the surfaces without a map of their own in the object.
-    if (!presentGroups || own < 0) return true;
-    return !(std::size_t(own) < presentGroups->size() && (*presentGroups)[std::size_t(own)]);
-}
-
-const std::vector<bool>* Lwo2Reading::uvMapsOf(const SceneObject& object) const {
-    const std::size_t index = std::size_t(&object - scene.objects);
-    return index < uvMapsPresent.size() ? &uvMapsPresent[index] : nullptr;
+    return !present || own < 0 || !present->has(object, own);
 }
 
 void PointCorners::prepare(const SceneObject& object, int objectIndex) {
@@ -160,10 +154,11 @@ long long readVertexMap(Lwo2Reading& reading, ByteReader& in, std::uint32_t leng
 
     const MapSelection& selection = uv ? reading.uvMaps : reading.colorMaps;
     const int group = selection.groupOf(header.name);
-    const std::vector<bool>* present = uv ? reading.uvMapsOf(*object) : nullptr;
+    const PresentMaps* present = uv ? &reading.uvMapsPresent : nullptr;
+    const int objectIndex = reading.indexOf(*object);
     corners.forMarkedCorners(*object, [&](int p, int k, int point) {
         MeshPolygon& polygon = object->polygons[p];
-        if (!selection.selects(group, polygon.material, present)) return;
+        if (!selection.selects(group, polygon.material, present, objectIndex)) return;
         if (uv)
             polygon.cornerUvs[k] = corners.markValue(point);
         else
@@ -184,7 +179,8 @@ long long readDiscontinuousMap(Lwo2Reading& reading, ByteReader& in, std::uint32
     const bool uv = header.type == Txuv;
     const MapSelection& selection = uv ? reading.uvMaps : reading.colorMaps;
     const int group = selection.groupOf(header.name);
-    const std::vector<bool>* present = uv ? reading.uvMapsOf(*object) : nullptr;
+    const PresentMaps* present = uv ? &reading.uvMapsPresent : nullptr;
+    const int objectIndex = reading.indexOf(*object);
     while ((long long)bulk.consumed() < contentSize) {
         int point, polygonIndex;
         float values[4] = {0.0f, 0.0f, 0.0f, 1.0f};
@@ -194,7 +190,7 @@ long long readDiscontinuousMap(Lwo2Reading& reading, ByteReader& in, std::uint32
         const long long kept = reading.numberingOf(*object).polygonOf(polygonIndex);
         if (kept < 0 || kept >= object->polygonCount) continue;
         MeshPolygon& polygon = object->polygons[kept];
-        if (!selection.selects(group, polygon.material, present)) continue;
+        if (!selection.selects(group, polygon.material, present, objectIndex)) continue;
         if (uv) {
             const float v = header.dimension >= 2 ? 1.0f - values[1] : 0.0f;
             // One entry per map record, shared by the polygon's corners on that point (normally
