@@ -95,10 +95,9 @@ bool writeLwo3Copy(const std::string& lwo2Path, const std::string& lwo3Path) {
     for (const ObjectChunk& chunk : chunks) {
         ByteReader in = chunk.content();
         if (chunk.id == id4Code("SURF")) readS0(in, surfaceName);
-        if (chunk.id == id4Code("VMAP") && in.remaining() > 6) {
-            in.take(6);
+        std::uint32_t type = 0;
+        if (chunk.id == id4Code("VMAP") && readId4Code(in, type) == 4 && type == id4Code("TXUV") && in.take(2))
             readS0(in, uvMap);
-        }
         if (chunk.id == id4Code("CLIP") && in.remaining() > 10) {
             in.take(10);
             readS0(in, image);
