@@ -37,9 +37,11 @@ TEST_F(ProgressLine, ShownOnATerminalAndGoneAtTheEnd) {
     const PlughostRun run =
         runPlughostOnTerminal({"convert", "grid.mqo", "grid.lws"}, folder_.path());
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    // Stages of the import and of the export, each line drawn over the one before.
-    EXPECT_NE(run.err.find("\rImport: reading ("), std::string::npos) << run.err;
-    EXPECT_NE(run.err.find("\rExport: writing ("), std::string::npos) << run.err;
+    // A stage of the import or of the export (which ones are still running after the first half
+    // second depends on the machine), each line drawn over the one before.
+    const bool stageShown = run.err.find("\rImport: ") != std::string::npos ||
+                            run.err.find("\rExport: ") != std::string::npos;
+    EXPECT_TRUE(stageShown) << run.err;
     // The last thing on the terminal blanks the line and returns to its start.
     const std::size_t lastReturn = run.err.rfind('\r', run.err.size() - 2);
     ASSERT_NE(lastReturn, std::string::npos);
