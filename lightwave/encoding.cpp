@@ -1,31 +1,23 @@
 #include "lightwave/encoding.h"
 
-#include <filesystem>
-
 #include <algorithm>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <new>
 
 namespace {
 
-void putU4(std::uint8_t* out, std::uint32_t value) {
-    out[0] = std::uint8_t(value >> 24);
-    out[1] = std::uint8_t(value >> 16);
-    out[2] = std::uint8_t(value >> 8);
-    out[3] = std::uint8_t(value);
-}
-
 std::uint16_t getU2(const std::uint8_t* in) { return std::uint16_t((in[0] << 8) | in[1]); }
 
 std::uint32_t getU4(const std::uint8_t* in) {
-    return (std::uint32_t(in[0]) << 24) | (std::uint32_t(in[1]) << 16) | (std::uint32_t(in[2]) << 8) |
-           std::uint32_t(in[3]);
+    return (std::uint32_t(in[0]) << 24) | (std::uint32_t(in[1]) << 16) |
+           (std::uint32_t(in[2]) << 8) | std::uint32_t(in[3]);
 }
 
 // Floats travel in files as the 32 bits of IEEE 754 single precision, copied bit for bit.
-static_assert(sizeof(float) == 4 && std::numeric_limits<float>::is_iec559, "float is not IEEE 754 single precision");
+static_assert(sizeof(float) == 4 && std::numeric_limits<float>::is_iec559,
+              "float is not IEEE 754 single precision");
 float floatFromBits(std::uint32_t bits) {
     float value;
     std::memcpy(&value, &bits, sizeof value);
@@ -45,9 +37,9 @@ ByteBuffer::ByteBuffer(const ByteBuffer& other) : ok_(other.ok_) {
 }
 
 ByteBuffer::ByteBuffer(ByteBuffer&& other) noexcept
-    : block_(other.block_), start_(other.start_), end_(other.end_), capacity_(other.capacity_), ok_(other.ok_) {
+    : block_(other.block_), end_(other.end_), capacity_(other.capacity_), ok_(other.ok_) {
     other.block_ = nullptr;
-    other.start_ = other.end_ = other.capacity_ = 0;
+    other.end_ = other.capacity_ = 0;
     other.ok_ = true;
 }
 
@@ -63,12 +55,11 @@ ByteBuffer& ByteBuffer::operator=(ByteBuffer&& other) noexcept {
     if (this == &other) return *this;
     std::free(block_);
     block_ = other.block_;
-    start_ = other.start_;
     end_ = other.end_;
     capacity_ = other.capacity_;
     ok_ = other.ok_;
     other.block_ = nullptr;
-    other.start_ = other.end_ = other.capacity_ = 0;
+    other.end_ = other.capacity_ = 0;
     other.ok_ = true;
     return *this;
 }
@@ -76,29 +67,23 @@ ByteBuffer& ByteBuffer::operator=(ByteBuffer&& other) noexcept {
 ByteBuffer::~ByteBuffer() { std::free(block_); }
 
 void ByteBuffer::clear() {
-    end_ = start_;
+    end_ = 0;
     ok_ = true;
 }
 
 void ByteBuffer::release() {
     std::free(block_);
     block_ = nullptr;
-    start_ = end_ = capacity_ = 0;
+    end_ = capacity_ = 0;
     ok_ = true;
 }
 
 void ByteBuffer::reserve(std::size_t n) {
-    if (n > capacity_ - start_) growTo(start_ + n);
+    if (n > capacity_) growTo(n);
 }
 
-namespace {
-// A chunk streamed to a file hands its bytes on once its block holds this many, so the block
-// stays small and warm in the cache instead of growing to the chunk's size in fresh memory.
-constexpr std::size_t SpillSize = std::size_t(1) << 16;
-}  // namespace
-
 void ByteBuffer::grow(std::size_t count) {
-    if (end_ >= SpillSize && spill() && count <= capacity_ - end_) return;
+    if (end_ >= DrainSize && drain() && count <= capacity_ - end_) return;
     if (count > std::numeric_limits<std::size_t>::max() - end_) throw std::bad_alloc();
     growTo(std::max(end_ + count, std::max<std::size_t>(2 * capacity_, 256)));
 }
@@ -129,123 +114,96 @@ void ByteBuffer::appendSubChunkHeader(const char* id, std::size_t length) {
 
 // ---- ChunkWriter -----------------------------------------------------------------------------
 
-ChunkWriter::~ChunkWriter() {
-    if (enclosing) {
-        enclosing->fail();
-        giveBack(lengthHandedOn_ ? start_ : start_ - 4);
-    }
-}
-
-void ChunkWriter::borrow(ByteBuffer& outer) {
-    ownBlock_ = block_;
-    ownCapacity_ = capacity_;
-    block_ = outer.block_;
-    capacity_ = outer.capacity_;
-    start_ = end_ = outer.end_;
-    outerStart_ = outer.start_;
-    // While lent, the enclosing buffer is an empty one of its own.
-    outer.block_ = nullptr;
-    outer.start_ = outer.end_ = outer.capacity_ = 0;
-}
-
-void ChunkWriter::giveBack(std::size_t outerEnd) {
-    std::free(enclosing->block_);  // what was appended to the enclosing buffer while it was lent
-    enclosing->block_ = block_;
-    enclosing->start_ = outerStart_;
-    enclosing->capacity_ = capacity_;
-    enclosing->end_ = outerEnd;
-    block_ = ownBlock_;
-    capacity_ = ownCapacity_;
-    ownBlock_ = nullptr;
-    ownCapacity_ = 0;
-    start_ = end_ = 0;
-    contentHandedOn_ = 0;
-    lengthHandedOn_ = false;
-}
-
-bool ChunkWriter::spill() {
-    // Everything in the block from the enclosing buffer's start on: its bytes, this chunk's
-    // header (unless handed on before) and the content so far.
-    const std::uint64_t before = enclosing ? enclosing->handedOn() : 0;
-    if (!enclosing || !enclosing->handOn(block_ + outerStart_, end_ - outerStart_)) return false;
-    if (!lengthHandedOn_) {
-        lengthAt_ = before + (start_ - 4 - outerStart_);
-        lengthHandedOn_ = true;
-    }
-    contentHandedOn_ += end_ - start_;
-    start_ = end_ = outerStart_;
-    return true;
-}
-
 bool ChunkWriter::beginInFile(const char* id, std::FILE* out) {
-    if (enclosing) end();
     clear();
+    enclosing = nullptr;
     file = out;
     return std::fwrite(id, 1, 4, out) == 4;
 }
 
 void ChunkWriter::beginInChunk(const char* id, ByteBuffer& outer) {
-    if (enclosing) end();
     clear();
     file = nullptr;
-    outer.appendId4(id);
-    outer.appendU4(0);  // the length, filled in by end
     enclosing = &outer;
-    borrow(outer);
+    outer.appendId4(id);
 }
 
 bool ChunkWriter::end() {
-    const std::uint64_t length = contentHandedOn_ + size();
-    bool good = ok() && length <= 0xFFFFFFFFu;
+    const bool good = ok() && size() <= 0xFFFFFFFFu;
+    std::uint8_t length[4];
+    putU4(length, std::uint32_t(size()));
+    bool written = good;
     if (enclosing) {
-        ByteBuffer& outer = *enclosing;
         if (good) {
-            std::uint8_t field[4];
-            putU4(field, std::uint32_t(length));
-            if (lengthHandedOn_) outer.patch(lengthAt_, field);
-            else std::memcpy(block_ + start_ - 4, field, 4);
-            giveBack(end_);
+            enclosing->append(length, 4);
+            enclosing->append(data(), size());
         } else {
-            outer.fail();
-            giveBack(lengthHandedOn_ ? start_ : start_ - 4);  // the identifier stays, length and content go
+            enclosing->fail();
         }
-        enclosing = nullptr;
-        ok_ = true;
-        // A streaming enclosing buffer takes the finished chunk at once.
-        if (outer.handOn(outer.data(), outer.size())) outer.dropBytes();
-        return good;
+    } else if (good && file) {
+        written = std::fwrite(length, 1, 4, file) == 4 &&
+                  (size() == 0 || std::fwrite(data(), 1, size(), file) == size());
     }
-    if (good && file) {
-        std::uint8_t field[4];
-        putU4(field, std::uint32_t(length));
-        good = std::fwrite(field, 1, 4, file) == 4 && (size() == 0 || std::fwrite(data(), 1, size(), file) == size());
-    }
-    clear();  // keeps the block: the next chunk of a file reuses it instead of growing a new one
+    clear();  // keeps the block: the next chunk reuses it instead of growing a new one
+    enclosing = nullptr;
     file = nullptr;
-    return good;
+    return written;
+}
+
+// ---- Streaming -------------------------------------------------------------------------------
+
+bool MemorySink::write(const void* data, std::size_t size) {
+    const auto* from = static_cast<const std::uint8_t*>(data);
+    bytes.insert(bytes.end(), from, from + size);
+    return true;
+}
+
+bool MemorySink::overwrite(std::uint64_t offset, const void* data, std::size_t size) {
+    if (offset > bytes.size() || size > bytes.size() - offset) return false;
+    std::memcpy(bytes.data() + offset, data, size);
+    return true;
+}
+
+void ChunkStream::beginChunk(const char* id) {
+    appendId4(id);
+    openLengths_.push_back(position());
+    appendU4(0);  // filled in by endChunk
+}
+
+void ChunkStream::endChunk() {
+    if (openLengths_.empty()) {
+        fail();
+        return;
+    }
+    const std::uint64_t lengthAt = openLengths_.back();
+    openLengths_.pop_back();
+    const std::uint64_t length = position() - (lengthAt + 4);
+    if (length > 0xFFFFFFFFu) fail();
+    if (!ok()) return;
+    std::uint8_t field[4];
+    putU4(field, std::uint32_t(length));
+    if (lengthAt >= handedOn_)
+        std::memcpy(block() + (lengthAt - handedOn_), field, 4);
+    else if (!sink_.overwrite(lengthAt, field, 4))
+        sinkFailed_ = true;
+}
+
+bool ChunkStream::drain() {
+    // Past the largest file the format can describe the bytes are dropped, not written: the
+    // stream has failed and its file will not be kept.
+    if (position() > MaxFileSize) fail();
+    if (ok() && !sinkFailed_ && !sink_.write(data(), size())) sinkFailed_ = true;
+    handedOn_ += size();
+    dropBytes();
+    return true;
+}
+
+bool ChunkStream::finish() {
+    drain();
+    return !sinkFailed_;
 }
 
 // ---- Reading ---------------------------------------------------------------------------------
-
-bool readWholeFile(const char* path, std::vector<std::uint8_t>& bytes) {
-    bytes.clear();
-    std::FILE* in = path ? std::fopen(path, "rb") : nullptr;
-    if (!in) return false;
-    // Sized up front only for a regular file (a folder opens too, and reports an absurd length);
-    // anything else grows block by block.
-    std::error_code ec;
-    if (std::filesystem::is_regular_file(path, ec)) {
-        const std::uintmax_t length = std::filesystem::file_size(path, ec);
-        if (!ec && length > 0 && length <= bytes.max_size()) bytes.reserve(std::size_t(length));
-    }
-    std::uint8_t block[65536];
-    std::size_t got;
-    while ((got = std::fread(block, 1, sizeof block, in)) > 0) bytes.insert(bytes.end(), block, block + got);
-    const bool good = !std::ferror(in);
-    std::fclose(in);
-    if (!good) bytes.clear();
-    return good;
-}
 
 const std::uint8_t* ByteReader::take(std::size_t n) {
     if (!has(n)) {
@@ -345,8 +303,9 @@ int readS0(ByteReader& in, char* buffer, int capacity) {
         return 0;
     }
     if (capacity > 0) {
-        const std::size_t kept = std::size_t(length) < std::size_t(capacity) - 1 ? std::size_t(length)
-                                                                                  : std::size_t(capacity) - 1;
+        const std::size_t kept = std::size_t(length) < std::size_t(capacity) - 1
+                                     ? std::size_t(length)
+                                     : std::size_t(capacity) - 1;
         std::memcpy(buffer, in.current(), kept);
         buffer[kept] = 0;
     }

@@ -2,11 +2,12 @@
 //
 // Write side: `ByteBuffer` collects encoded values in memory; `ChunkWriter` is a ByteBuffer that
 // holds one chunk's content and, when the chunk ends, emits "ID4, U4 length, content" either into
-// an enclosing buffer or straight into a file.
+// an enclosing buffer or straight into a file; `ChunkStream` writes the same chunks straight into
+// a file (a `ByteSink`), patching each length when its chunk ends.
 //
-// Read side: the whole file is read into memory once (`readWholeFile`) and decoded through a
-// `ByteReader`, a cursor with an explicit end bound. Every read primitive checks the bound first and
-// reports a short read instead of reading past the end; a chunk reader narrows the bound to its
+// Read side: the whole file is in memory (loaded once by the reader) and decoded through a
+// `ByteReader`, a cursor with an explicit end bound. Every read primitive checks the bound first
+// and reports a short read instead of reading past the end; a chunk reader narrows the bound to its
 // chunk with `takeBytes`, so hostile lengths can never make a reader leave the chunk or the file.
 //
 // Value types (all multi-byte values most significant byte first):
@@ -55,7 +56,7 @@ constexpr std::size_t s0Size(std::size_t length) { return (length + 2) & ~std::s
 // append writes nothing and the buffer remembers the failure (`ok()` turns false and stays
 // false). A writer therefore checks `ok()` once at the end instead of after every append.
 class ByteBuffer {
-public:
+  public:
     ByteBuffer() = default;
     ByteBuffer(const ByteBuffer& other);
     ByteBuffer(ByteBuffer&& other) noexcept;
@@ -63,10 +64,12 @@ public:
     ByteBuffer& operator=(ByteBuffer&& other) noexcept;
     virtual ~ByteBuffer();
 
-    std::size_t size() const { return end_ - start_; }
-    const std::uint8_t* data() const { return block_ + start_; }
+    std::size_t size() const { return end_; }
+    const std::uint8_t* data() const { return block_; }
     // A copy of the bytes.
-    std::vector<std::uint8_t> bytes() const { return std::vector<std::uint8_t>(data(), data() + size()); }
+    std::vector<std::uint8_t> bytes() const {
+        return std::vector<std::uint8_t>(data(), data() + size());
+    }
     bool ok() const { return ok_; }
     // Marks the buffer as failed (a value its writer could not represent).
     void fail() { ok_ = false; }
@@ -93,8 +96,8 @@ public:
         append(out, 2);
     }
     void appendU4(std::uint32_t value) {
-        const std::uint8_t out[4] = {std::uint8_t(value >> 24), std::uint8_t(value >> 16), std::uint8_t(value >> 8),
-                                     std::uint8_t(value)};
+        std::uint8_t out[4];
+        putU4(out, value);
         append(out, 4);
     }
     void appendF4(float value) {
@@ -127,77 +130,53 @@ public:
     // Sub-chunk header: ID4 and U2 length. A length outside 0..65535 fails the buffer.
     void appendSubChunkHeader(const char* id, std::size_t length);
 
-protected:
-    // Drops the bytes but keeps the failure state (a buffer that hands its bytes on and goes on).
-    void dropBytes() { end_ = start_; }
+    // U4 of `value` at `out`, most significant byte first.
+    static void putU4(std::uint8_t* out, std::uint32_t value) {
+        out[0] = std::uint8_t(value >> 24);
+        out[1] = std::uint8_t(value >> 16);
+        out[2] = std::uint8_t(value >> 8);
+        out[3] = std::uint8_t(value);
+    }
 
-private:
-    friend class ChunkWriter;
+  protected:
+    // The one way a buffer can avoid growing: when the block is full and already holds at least
+    // `DrainSize` bytes, a buffer that passes its bytes on (a ChunkStream) hands them all over here
+    // and empties itself, returning true; a plain buffer keeps its bytes and grows.
+    static constexpr std::size_t DrainSize = std::size_t(1) << 16;
+    virtual bool drain() { return false; }
+    std::uint8_t* block() { return block_; }
+    // Forgets the bytes but keeps the block and the failure state.
+    void dropBytes() { end_ = 0; }
 
+  private:
     // F4 of `value` at `out`.
     static void putF4(std::uint8_t* out, float value) {
         std::uint32_t bits;
         std::memcpy(&bits, &value, sizeof bits);
-        out[0] = std::uint8_t(bits >> 24);
-        out[1] = std::uint8_t(bits >> 16);
-        out[2] = std::uint8_t(bits >> 8);
-        out[3] = std::uint8_t(bits);
+        putU4(out, bits);
     }
 
-    // A buffer that streams its bytes (to a file) instead of holding them overrides these three.
-    // handOn takes bytes in order, after those taken before, and returns true; the default returns
-    // false and the bytes stay where they are. handedOn counts the bytes taken. patch replaces 4
-    // bytes already taken, `offset` counted from the first byte taken.
-    virtual bool handOn(const std::uint8_t* data, std::size_t size) {
-        (void)data;
-        (void)size;
-        return false;
-    }
-    virtual std::uint64_t handedOn() const { return 0; }
-    virtual void patch(std::uint64_t offset, const std::uint8_t bytes[4]) {
-        (void)offset;
-        (void)bytes;
-    }
-    // A chunk in a streaming buffer hands its bytes on when it outgrows a small block (true); a
-    // plain buffer cannot (false) and grows its block.
-    virtual bool spill() { return false; }
     // Makes room for `count` more bytes; growth at least doubles, so appending stays amortised
     // constant.
     void grow(std::size_t count);
     void growTo(std::size_t capacity);
 
-    // The bytes are block_[start_, end_); block_[end_, capacity_) is room for appending. start_ is
-    // 0 except in a chunk written in place inside its enclosing buffer's block, where the bytes
-    // before it belong to the enclosing buffer.
+    // The bytes are block_[0, end_); block_[end_, capacity_) is room for appending.
     std::uint8_t* block_ = nullptr;
-    std::size_t start_ = 0;
     std::size_t end_ = 0;
     std::size_t capacity_ = 0;
     bool ok_ = true;
 };
 
-// One chunk under construction: its content is this ByteBuffer. Begin it in a file (the FORM
-// envelope) or inside an enclosing buffer (every chunk within the FORM); `end` emits the U4
-// content length and the content there and returns the writer to its empty, detached state, so
-// one ChunkWriter can be reused for chunk after chunk.
-//
-// A chunk begun inside an enclosing buffer writes its content straight into that buffer's block,
-// behind the chunk header, and `end` only fills in the length: the bytes are written once. Until
-// `end`, the enclosing buffer's block is lent to the chunk, so nothing may be appended to the
-// enclosing buffer directly while the chunk is open (chunks nested in the chunk may). When the
-// enclosing buffer streams its bytes to a file, a chunk that outgrows a small block hands what it
-// holds on to the file and goes on in the same block, and `end` has the length patched there:
-// then `size()` and `data()` show only the content not handed on yet.
+// One chunk under construction, built in memory: its content is this ByteBuffer. Begin it in a
+// file (the FORM envelope) or inside an enclosing buffer; `end` emits the U4 content length and
+// the content there and returns the writer to its empty, detached state, so one ChunkWriter can be
+// reused for chunk after chunk. The object writer streams through a ChunkStream instead, which
+// writes the same bytes without holding a chunk whole; the tests hold the two to the same bytes.
 class ChunkWriter : public ByteBuffer {
-public:
+  public:
     ByteBuffer* enclosing = nullptr;
     std::FILE* file = nullptr;
-
-    ChunkWriter() = default;
-    ChunkWriter(const ChunkWriter&) = delete;
-    ChunkWriter& operator=(const ChunkWriter&) = delete;
-    // A chunk still open gives the enclosing buffer its block back, as a failed chunk.
-    ~ChunkWriter() override;
 
     // Writes the 4 identifier bytes to `out` at once; false when that write failed.
     bool beginInFile(const char* id, std::FILE* out);
@@ -207,38 +186,72 @@ public:
     // ok, or longer than a U4 can state) or the file write failed; a failed chunk also fails its
     // enclosing buffer, so the failure reaches the FORM, and leaves only its identifier there.
     bool end();
+};
 
-private:
-    bool spill() override;
-    // Takes the enclosing buffer's block for an in-place chunk, keeping this writer's own block.
-    void borrow(ByteBuffer& outer);
-    // Gives the block back with the enclosing buffer's bytes ending at `outerEnd`.
-    void giveBack(std::size_t outerEnd);
+// Where a ChunkStream's bytes go: appended in order, and a chunk's length written over its
+// placeholder once the chunk ends. A staged file (StagedFiles::Output) or memory.
+class ByteSink {
+  public:
+    // Appends `size` bytes; false when the write failed (now or before).
+    virtual bool write(const void* data, std::size_t size) = 0;
+    // Replaces `size` bytes already written, from `offset` on; appends go on at the end.
+    virtual bool overwrite(std::uint64_t offset, const void* data, std::size_t size) = 0;
 
-    // This writer's own block while it writes into an enclosing buffer's block.
-    std::uint8_t* ownBlock_ = nullptr;
-    std::size_t ownCapacity_ = 0;
-    // Where the enclosing buffer's bytes start in the lent block.
-    std::size_t outerStart_ = 0;
-    // Content already handed on to a streaming enclosing buffer, and where its length field went
-    // (counted as that buffer's handedOn) once the header was handed on too.
-    std::uint64_t contentHandedOn_ = 0;
-    std::uint64_t lengthAt_ = 0;
-    bool lengthHandedOn_ = false;
+  protected:
+    ~ByteSink() = default;
+};
+
+// The bytes kept in memory, for a caller that wants the encoded file itself.
+class MemorySink : public ByteSink {
+  public:
+    std::vector<std::uint8_t> bytes;
+
+    bool write(const void* data, std::size_t size) override;
+    bool overwrite(std::uint64_t offset, const void* data, std::size_t size) override;
+};
+
+// An IFF file written front to back into a sink. Values collect in the buffer's block, which is
+// handed to the sink whenever it fills past 64 KiB, so a file of any size costs one small block
+// that stays warm in the cache. `beginChunk` writes the identifier and a placeholder length;
+// `endChunk` fills in the innermost open chunk's length: in the block while it is still there,
+// else in the sink. Chunks nest (the FORM holds every other chunk).
+//
+// A length beyond a U4 fails the stream, and so does a stream that grows past what the FORM's
+// U4 size can state: from there on nothing more reaches the sink.
+class ChunkStream : public ByteBuffer {
+  public:
+    explicit ChunkStream(ByteSink& sink) : sink_(sink) {}
+    ChunkStream(const ChunkStream&) = delete;
+    ChunkStream& operator=(const ChunkStream&) = delete;
+
+    void beginChunk(const char* id);
+    void endChunk();
+    // Bytes in the stream so far, handed on or held.
+    std::uint64_t position() const { return handedOn_ + size(); }
+    // Hands on what is held. False when a write to the sink failed (the sink knows why).
+    bool finish();
+
+    // The most an IFF file holds: the FORM header and a body whose size fits a U4.
+    static constexpr std::uint64_t MaxFileSize = 8 + std::uint64_t(0xFFFFFFFFu);
+
+  private:
+    bool drain() override;
+
+    ByteSink& sink_;
+    std::uint64_t handedOn_ = 0;
+    bool sinkFailed_ = false;
+    std::vector<std::uint64_t> openLengths_;  // position of each open chunk's length field
 };
 
 // ---------------------------------------------------------------------------------------------
 // Read side
 // ---------------------------------------------------------------------------------------------
 
-// Reads the whole file at `path` into `bytes`. False when it cannot be opened or read.
-bool readWholeFile(const char* path, std::vector<std::uint8_t>& bytes);
-
 // A read cursor over bytes in memory, [position, end). It does not own the bytes.
 // Every read primitive below is all-or-nothing: when fewer bytes remain than the value needs it
 // consumes nothing, returns 0 and the reader remembers the short read (`ok()` turns false).
 class ByteReader {
-public:
+  public:
     ByteReader() = default;
     ByteReader(const std::uint8_t* data, std::size_t size) : cur_(data), end_(data + size) {}
     explicit ByteReader(const std::vector<std::uint8_t>& bytes)
@@ -263,7 +276,7 @@ public:
     // end, and the result is false (ok() turns false). The part's reads can never pass its end.
     bool takeBytes(std::size_t length, ByteReader& part);
 
-private:
+  private:
     const std::uint8_t* cur_ = nullptr;
     const std::uint8_t* end_ = nullptr;
     bool ok_ = true;

@@ -12,7 +12,7 @@
 
 #include "lightwave/encoding.h"
 #include "lightwave/nested_chunks.h"
-#include "lightwave/reader_lookups.h"
+#include "lightwave/reader_names_growth.h"
 #include "model/large_blocks.h"
 #include "model/scene.h"
 

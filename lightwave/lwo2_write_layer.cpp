@@ -27,44 +27,46 @@ struct BoundingBox {
     }
 };
 
-void appendUv(ChunkWriter& chunk, const UvEntry& uv) {
-    chunk.appendF4(uv.u);
-    chunk.appendF4(uv.v);
+void appendUv(ChunkStream& out, const UvEntry& uv) {
+    out.appendF4(uv.u);
+    out.appendF4(uv.v);
 }
 
-void appendColor(ChunkWriter& chunk, const ColorEntry& entry) {
-    chunk.appendF4(entry.color.r);
-    chunk.appendF4(entry.color.g);
-    chunk.appendF4(entry.color.b);
-    chunk.appendF4(entry.color.a);
+void appendColor(ChunkStream& out, const ColorEntry& entry) {
+    out.appendF4(entry.color.r);
+    out.appendF4(entry.color.g);
+    out.appendF4(entry.color.b);
+    out.appendF4(entry.color.a);
 }
 
-void beginMap(ChunkWriter& chunk, ByteBuffer& body, const char* chunkId, const char* type, int dimension,
+void beginMap(ChunkStream& out, const char* chunkId, const char* type, int dimension,
               const char* name) {
-    chunk.beginInChunk(chunkId, body);
-    chunk.appendId4(type);
-    chunk.appendU2(dimension);
-    chunk.appendS0(name);
+    out.beginChunk(chunkId);
+    out.appendId4(type);
+    out.appendU2(dimension);
+    out.appendS0(name);
 }
 
 // Per-point map: slot 0 of every point that has one.
 template <typename AppendValue>
-void writePointMap(const CornerSlots& slots, int pointCount, ChunkWriter& chunk, AppendValue appendValue) {
+void writePointMap(const CornerSlots& slots, int pointCount, ChunkStream& out,
+                   AppendValue appendValue) {
     for (int p = 0; p < pointCount; ++p) {
         const int entry = slots.firstEntry(p);
         if (entry == -1) continue;
-        chunk.appendVX(p);
+        out.appendVX(p);
         appendValue(entry);
     }
 }
 
 // Per-polygon map: every later slot of every point.
 template <typename AppendValue>
-void writePolygonMap(const CornerSlots& slots, int pointCount, ChunkWriter& chunk, AppendValue appendValue) {
+void writePolygonMap(const CornerSlots& slots, int pointCount, ChunkStream& out,
+                     AppendValue appendValue) {
     for (int p = 0; p < pointCount; ++p) {
         for (int k = 0; k < slots.laterCount(p); ++k) {
-            chunk.appendVX(p);
-            chunk.appendVX(slots.later(p, k).polygon);
+            out.appendVX(p);
+            out.appendVX(slots.later(p, k).polygon);
             appendValue(slots.later(p, k).entry);
         }
     }
@@ -72,116 +74,116 @@ void writePolygonMap(const CornerSlots& slots, int pointCount, ChunkWriter& chun
 
 }  // namespace
 
-void writeTags(const Scene& scene, ChunkWriter& chunk, ByteBuffer& body) {
-    chunk.beginInChunk("TAGS", body);
-    for (int m = 0; m < scene.materialCount; ++m) chunk.appendS0(scene.materials[m].name);
+void writeTags(const Scene& scene, ChunkStream& out) {
+    out.beginChunk("TAGS");
+    for (int m = 0; m < scene.materialCount; ++m) out.appendS0(scene.materials[m].name);
     // A tag is referred to as a U2: more tags than that cannot be named.
-    if (scene.materialCount > 0x10000) chunk.fail();
-    chunk.end();
+    if (scene.materialCount > 0x10000) out.fail();
+    out.endChunk();
 }
 
-void writeLayer(const Scene& scene, int objectIndex, ChunkWriter& chunk, ByteBuffer& body) {
+void writeLayer(const Scene& scene, int objectIndex, ChunkStream& out) {
     const SceneObject& object = scene.objects[objectIndex];
     // The lists are only read when their map is written.
     CornerSlots uvSlots, colorSlots;
     CornerSlots::buildBoth(object, object.uvCount != 0 ? &uvSlots : nullptr,
                            object.colorCount != 0 ? &colorSlots : nullptr);
-    const auto appendUvEntry = [&](int e) { appendUv(chunk, object.uvs[e]); };
-    const auto appendColorEntry = [&](int e) { appendColor(chunk, object.colors[e]); };
+    const auto appendUvEntry = [&](int e) { appendUv(out, object.uvs[e]); };
+    const auto appendColorEntry = [&](int e) { appendColor(out, object.colors[e]); };
 
-    chunk.beginInChunk("LAYR", body);
-    if (objectIndex > 0xFFFF) chunk.fail();  // the layer number is a U2
-    chunk.appendU2(objectIndex);
-    chunk.appendU2(0);
-    chunk.appendVec12(0.0f, 0.0f, 0.0f);
-    chunk.appendS0(object.name);
-    chunk.end();
+    out.beginChunk("LAYR");
+    if (objectIndex > 0xFFFF) out.fail();  // the layer number is a U2
+    out.appendU2(objectIndex);
+    out.appendU2(0);
+    out.appendVec12(0.0f, 0.0f, 0.0f);
+    out.appendS0(object.name);
+    out.endChunk();
 
     // The box is taken while the points are written, so they are read once.
     BoundingBox box;
-    chunk.beginInChunk("PNTS", body);
+    out.beginChunk("PNTS");
     for (int p = 0; p < object.pointCount; ++p) {
         const Vec3& v = object.points[p].position;
-        chunk.appendVec12(v.x, v.y, v.z);
+        out.appendVec12(v.x, v.y, v.z);
         box.add(v);
     }
-    chunk.end();
+    out.endChunk();
 
-    chunk.beginInChunk("BBOX", body);
-    chunk.appendVec12(box.low.x, box.low.y, box.low.z);
-    chunk.appendVec12(box.high.x, box.high.y, box.high.z);
-    chunk.end();
+    out.beginChunk("BBOX");
+    out.appendVec12(box.low.x, box.low.y, box.low.z);
+    out.appendVec12(box.high.x, box.high.y, box.high.z);
+    out.endChunk();
 
     if (object.uvCount != 0) {
-        beginMap(chunk, body, "VMAP", "TXUV", 2, UvMapName);
-        writePointMap(uvSlots, object.pointCount, chunk, appendUvEntry);
-        chunk.end();
+        beginMap(out, "VMAP", "TXUV", 2, UvMapName);
+        writePointMap(uvSlots, object.pointCount, out, appendUvEntry);
+        out.endChunk();
     }
     if (object.colorCount != 0) {
-        beginMap(chunk, body, "VMAP", "RGBA", 4, ColorMapName);
-        writePointMap(colorSlots, object.pointCount, chunk, appendColorEntry);
-        chunk.end();
+        beginMap(out, "VMAP", "RGBA", 4, ColorMapName);
+        writePointMap(colorSlots, object.pointCount, out, appendColorEntry);
+        out.endChunk();
     }
-    beginMap(chunk, body, "VMAP", "PICK", 1, "default");
+    beginMap(out, "VMAP", "PICK", 1, "default");
     for (int p = 0; p < object.pointCount; ++p) {
-        chunk.appendVX(p);
-        chunk.appendF4(0.0f);
+        out.appendVX(p);
+        out.appendF4(0.0f);
     }
-    chunk.end();
+    out.endChunk();
 
     // While the polygons are written: whether they all have one surface (the usual case), so that
     // the surface tags need not read the polygons again.
     int writtenCount = 0;
     int sharedMaterial = object.polygonCount > 0 ? object.polygons[0].material : -1;
     bool oneMaterial = true;
-    chunk.beginInChunk("POLS", body);
-    chunk.appendId4("FACE");
+    out.beginChunk("POLS");
+    out.appendId4("FACE");
     forEachWrittenPolygon(object, [&](const WrittenPolygon& piece, int) {
         const MeshPolygon& polygon = object.polygons[piece.polygon];
         const int* points = polygon.cornerPoints;
-        chunk.appendU2(piece.count);
-        for (int i = 0; i < piece.count; ++i) chunk.appendVX(points[sourceCorner(piece, i)]);
+        out.appendU2(piece.count);
+        for (int i = 0; i < piece.count; ++i) out.appendVX(points[sourceCorner(piece, i)]);
         oneMaterial = oneMaterial && polygon.material == sharedMaterial;
         ++writtenCount;
     });
-    chunk.end();
+    out.endChunk();
 
-    chunk.beginInChunk("PTAG", body);
-    chunk.appendId4("PART");
+    out.beginChunk("PTAG");
+    out.appendId4("PART");
     for (int w = 0; w < writtenCount; ++w) {
-        chunk.appendVX(w);
-        chunk.appendU2(0);
+        out.appendVX(w);
+        out.appendU2(0);
     }
-    chunk.end();
+    out.endChunk();
 
     // A polygon without a surface (-1) gets no tag.
-    chunk.beginInChunk("PTAG", body);
-    chunk.appendId4("SURF");
+    out.beginChunk("PTAG");
+    out.appendId4("SURF");
     if (oneMaterial) {
         if (sharedMaterial != -1) {
             for (int w = 0; w < writtenCount; ++w) {
-                chunk.appendVX(w);
-                chunk.appendU2(sharedMaterial);
+                out.appendVX(w);
+                out.appendU2(sharedMaterial);
             }
         }
     } else {
         forEachWrittenPolygon(object, [&](const WrittenPolygon& piece, int w) {
             const int material = object.polygons[piece.polygon].material;
             if (material == -1) return;
-            chunk.appendVX(w);
-            chunk.appendU2(material);
+            out.appendVX(w);
+            out.appendU2(material);
         });
     }
-    chunk.end();
+    out.endChunk();
 
     if (object.uvCount != 0) {
-        beginMap(chunk, body, "VMAD", "TXUV", 2, UvMapName);
-        writePolygonMap(uvSlots, object.pointCount, chunk, appendUvEntry);
-        chunk.end();
+        beginMap(out, "VMAD", "TXUV", 2, UvMapName);
+        writePolygonMap(uvSlots, object.pointCount, out, appendUvEntry);
+        out.endChunk();
     }
     if (object.colorCount != 0) {
-        beginMap(chunk, body, "VMAD", "RGBA", 4, ColorMapName);
-        writePolygonMap(colorSlots, object.pointCount, chunk, appendColorEntry);
-        chunk.end();
+        beginMap(out, "VMAD", "RGBA", 4, ColorMapName);
+        writePolygonMap(colorSlots, object.pointCount, out, appendColorEntry);
+        out.endChunk();
     }
 }

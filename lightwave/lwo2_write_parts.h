@@ -25,7 +25,9 @@ struct WrittenPolygon {
 };
 
 // Corner of `polygon` that piece corner i stands for.
-inline int sourceCorner(const WrittenPolygon& piece, int i) { return i == 0 ? 0 : piece.firstCorner + i - 1; }
+inline int sourceCorner(const WrittenPolygon& piece, int i) {
+    return i == 0 ? 0 : piece.firstCorner + i - 1;
+}
 
 // Calls visit(piece, w) for every polygon of the object in order, large ones split into pieces;
 // w counts the written polygons from 0. Nothing is stored, so a large object costs no list.
@@ -51,12 +53,6 @@ void forEachWrittenPolygon(const SceneObject& object, Visit&& visit) {
 // The same pieces as a list.
 std::vector<WrittenPolygon> writtenPolygons(const SceneObject& object);
 
-// True when every index reference names an existing record (or is -1 where that means none):
-// corner points, edges, normals, texture and colour entries, edge end points, polygon materials
-// and the materials' colour texture slots. Checked on the caller's scene, before any pass, since
-// the passes' compaction follows these indices.
-bool referencesValid(const Scene& scene);
-
 // Per-point corner lists for one kind of map entry (texture coordinates or colours). Slot 0 of a
 // point holds the first written corner that gives it an entry; every later corner whose entry
 // index differs from slot 0's takes one more slot (even when an earlier later slot has the same
@@ -67,7 +63,7 @@ bool referencesValid(const Scene& scene);
 // table for slot 0: every corner names the entry of its point's number, so one bit per point says
 // whether it has one. The table is made only when a corner names another entry.
 class CornerSlots {
-public:
+  public:
     struct Slot {
         int polygon;  // written polygon index
         int entry;    // index into the object's uvs or colors
@@ -85,13 +81,17 @@ public:
         return start_.empty() ? 0 : start_[std::size_t(point) + 1] - start_[std::size_t(point)];
     }
     // Later slot k (0-based) of `point`.
-    const Slot& later(int point, int k) const { return later_[std::size_t(start_[std::size_t(point)] + k)]; }
+    const Slot& later(int point, int k) const {
+        return later_[std::size_t(start_[std::size_t(point)] + k)];
+    }
 
-private:
+  private:
     using Word = std::uint64_t;
     static constexpr std::size_t WordBits = 64;
 
-    bool hasEntry(std::size_t point) const { return (numbered_[point / WordBits] >> (point % WordBits)) & 1u; }
+    bool hasEntry(std::size_t point) const {
+        return (numbered_[point / WordBits] >> (point % WordBits)) & 1u;
+    }
     // Slot 0 of `point` when it has none yet; otherwise counts a later slot when `entry` differs.
     void takeFirst(std::size_t point, int entry, std::size_t& laterSlots) {
         if (entry == -1) return;
@@ -103,8 +103,10 @@ private:
             makeTable();
         }
         int& first = first_[point];
-        if (first == -1) first = entry;
-        else if (entry != first) ++laterSlots;
+        if (first == -1)
+            first = entry;
+        else if (entry != first)
+            ++laterSlots;
     }
     // Turns the bits into the table of slot 0 per point, for a corner that names another entry.
     void makeTable();
@@ -112,15 +114,16 @@ private:
     void placeLater(const SceneObject& object, int* MeshPolygon::*entries, std::size_t laterSlots);
 
     std::size_t points_ = 0;
-    bool table_ = false;          // first_ holds slot 0; otherwise numbered_ does
+    bool table_ = false;                   // first_ holds slot 0; otherwise numbered_ does
     large_blocks::Vector<Word> numbered_;  // one bit per point while there is no table
     large_blocks::Vector<int> first_;      // slot 0's entry per point once there is a table
-    large_blocks::Vector<int> start_;      // points + 1 offsets into later_, or empty when there are no later slots
+    large_blocks::Vector<int>
+        start_;  // points + 1 offsets into later_, or empty when there are no later slots
     large_blocks::Vector<Slot> later_;
 };
 
 // Chunk builders; each appends one whole chunk to the FORM body.
-void writeTags(const Scene& scene, ChunkWriter& chunk, ByteBuffer& body);
-void writeLayer(const Scene& scene, int objectIndex, ChunkWriter& chunk, ByteBuffer& body);
-void writeClip(const Texture& texture, int clipIndex, ChunkWriter& chunk, ByteBuffer& body);
-void writeSurface(const Material& material, ChunkWriter& chunk, ByteBuffer& body);
+void writeTags(const Scene& scene, ChunkStream& out);
+void writeLayer(const Scene& scene, int objectIndex, ChunkStream& out);
+void writeClip(const Texture& texture, int clipIndex, ChunkStream& out);
+void writeSurface(const Material& material, ChunkStream& out);

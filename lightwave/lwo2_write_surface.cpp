@@ -78,28 +78,28 @@ void appendImageBlock(ByteBuffer& out, int colorTexture) {
 
 }  // namespace
 
-void writeClip(const Texture& texture, int clipIndex, ChunkWriter& chunk, ByteBuffer& body) {
-    chunk.beginInChunk("CLIP", body);
-    chunk.appendU4(std::uint32_t(clipIndex));
-    chunk.appendSubChunkHeader("STIL", s0Size(texture.name ? std::strlen(texture.name) : 0));
-    chunk.appendS0(texture.name);
-    chunk.end();
+void writeClip(const Texture& texture, int clipIndex, ChunkStream& out) {
+    out.beginChunk("CLIP");
+    out.appendU4(std::uint32_t(clipIndex));
+    out.appendSubChunkHeader("STIL", s0Size(texture.name ? std::strlen(texture.name) : 0));
+    out.appendS0(texture.name);
+    out.endChunk();
 }
 
-void writeSurface(const Material& material, ChunkWriter& chunk, ByteBuffer& body) {
-    chunk.beginInChunk("SURF", body);
-    chunk.appendS0(material.name);
-    chunk.appendS0(material.name);
-    chunk.appendSubChunkHeader("COLR", 14);
-    chunk.appendVec12(material.color.r, material.color.g, material.color.b);
-    appendEnvelope(chunk);
-    chunk.appendSubChunkHeader("VCOL", 24);
-    chunk.appendF4(0.0f);
-    appendEnvelope(chunk);
-    chunk.appendId4("RGBA");
-    chunk.appendS0("OBJ_VColorMap");
-    chunk.appendSubChunkHeader("SMAN", 4);
-    chunk.appendF4(material.smoothingAngle);
-    appendImageBlock(chunk, material.textureSlots[0]);
-    chunk.end();
+void writeSurface(const Material& material, ChunkStream& out) {
+    out.beginChunk("SURF");
+    out.appendS0(material.name);
+    out.appendS0(material.name);
+    out.appendSubChunkHeader("COLR", 14);
+    out.appendVec12(material.color.r, material.color.g, material.color.b);
+    appendEnvelope(out);
+    out.appendSubChunkHeader("VCOL", 24);
+    out.appendF4(0.0f);
+    appendEnvelope(out);
+    out.appendId4("RGBA");
+    out.appendS0("OBJ_VColorMap");
+    out.appendSubChunkHeader("SMAN", 4);
+    out.appendF4(material.smoothingAngle);
+    appendImageBlock(out, material.textureSlots[0]);
+    out.endChunk();
 }

@@ -22,21 +22,11 @@ void convertForLightWave(Scene& scene) {
     setHandedness(scene, 1);
 }
 
-// The FORM body after the form type: tags, layers, clips, surfaces. False when some value
-// cannot be encoded.
-bool buildBody(const Scene& scene, ByteBuffer& form) {
-    ChunkWriter chunk;
-    writeTags(scene, chunk, form);
-    for (int j = 0; j < scene.objectCount; ++j) writeLayer(scene, j, chunk, form);
-    for (int i = 0; i < scene.textureCount; ++i) writeClip(scene.textures[i], i + 1, chunk, form);
-    for (int m = 0; m < scene.materialCount; ++m) writeSurface(scene.materials[m], chunk, form);
-    return form.ok();
-}
-
 // A count with thousands separators, as the reasons show limits ("16,777,216").
 std::string grouped(long long n) {
     std::string digits = std::to_string(n);
-    for (int at = int(digits.size()) - 3; at > (n < 0 ? 1 : 0); at -= 3) digits.insert(std::size_t(at), ",");
+    for (int at = int(digits.size()) - 3; at > (n < 0 ? 1 : 0); at -= 3)
+        digits.insert(std::size_t(at), ",");
     return digits;
 }
 
@@ -46,14 +36,17 @@ std::string countBeyondFormat(const Scene& scene) {
     constexpr int MaxNumbered = 0x10000;
     constexpr long long MaxLayerPoints = MaxVxIndex + 1LL;
     if (scene.objectCount > MaxNumbered)
-        return grouped(scene.objectCount) + " layers: an LWO2 object holds at most " + grouped(MaxNumbered);
+        return grouped(scene.objectCount) + " layers: an LWO2 object holds at most " +
+               grouped(MaxNumbered);
     if (scene.materialCount > MaxNumbered)
-        return grouped(scene.materialCount) + " surfaces: an LWO2 object holds at most " + grouped(MaxNumbered);
+        return grouped(scene.materialCount) + " surfaces: an LWO2 object holds at most " +
+               grouped(MaxNumbered);
     for (int i = 0; i < scene.objectCount; ++i) {
         const SceneObject& object = scene.objects[i];
         if (object.pointCount > MaxLayerPoints)
-            return "layer \"" + std::string(object.name ? object.name : "") + "\" has " + grouped(object.pointCount) +
-                   " points: an LWO2 layer holds at most " + grouped(MaxLayerPoints);
+            return "layer \"" + std::string(object.name ? object.name : "") + "\" has " +
+                   grouped(object.pointCount) + " points: an LWO2 layer holds at most " +
+                   grouped(MaxLayerPoints);
     }
     return std::string();
 }
@@ -63,13 +56,51 @@ void recordUnwritable(const std::string& reason) {
     setLastFailure(text.c_str());
 }
 
-// Checks `working`, then converts it in place to LightWave's conventions. False (reason recorded)
-// when the scene holds a value the format cannot represent.
-bool prepareForLwo2(Scene& working) {
-    if (!referencesValid(working)) {
-        recordUnwritable("the scene refers to a point, map entry, material or texture that does not exist");
-        return false;
+// -1 (none) or an existing entry.
+bool inRange(int index, int count) { return index >= -1 && index < count; }
+
+// True when every index reference names an existing record (or is -1 where that means none):
+// corner points, edges, normals, texture and colour entries, edge end points, polygon materials
+// and the materials' colour texture slots.
+bool referencesValid(const Scene& scene) {
+    for (int m = 0; m < scene.materialCount; ++m) {
+        const int slot = scene.materials[m].textureSlots[0];
+        if (slot < -1 || slot >= scene.textureCount) return false;
     }
+    for (int o = 0; o < scene.objectCount; ++o) {
+        const SceneObject& object = scene.objects[o];
+        for (int p = 0; p < object.polygonCount; ++p) {
+            const MeshPolygon& polygon = object.polygons[p];
+            if (polygon.material < -1 || polygon.material >= scene.materialCount) return false;
+            for (int c = 0; c < polygon.cornerCount; ++c) {
+                const int point = polygon.cornerPoints[c];
+                if (point < 0 || point >= object.pointCount) return false;
+                if (!inRange(polygon.cornerUvs[c], object.uvCount)) return false;
+                if (!inRange(polygon.cornerColors[c], object.colorCount)) return false;
+                if (!inRange(polygon.cornerEdges[c], object.edgeCount)) return false;
+                if (!inRange(polygon.cornerNormals[c], object.normalCount)) return false;
+            }
+        }
+        for (int e = 0; e < object.edgeCount; ++e) {
+            const MeshEdge& edge = object.edges[e];
+            if (edge.pointA < 0 || edge.pointA >= object.pointCount) return false;
+            if (edge.pointB < 0 || edge.pointB >= object.pointCount) return false;
+        }
+    }
+    return true;
+}
+
+// Checked on the caller's scene, before any pass or copy follows a broken index.
+bool referencesChecked(const Scene& scene) {
+    if (referencesValid(scene)) return true;
+    recordUnwritable(
+        "the scene refers to a point, map entry, material or texture that does not exist");
+    return false;
+}
+
+// Converts a checked scene in place to LightWave's conventions. False (reason recorded) when its
+// counts do not fit the format.
+bool prepareForLwo2(Scene& working) {
     // Counted before the conversion, which costs time in proportion to them, and after it, which
     // can add the default surface.
     for (int pass = 0; pass < 2; ++pass) {
@@ -83,107 +114,51 @@ bool prepareForLwo2(Scene& working) {
     return true;
 }
 
-constexpr std::uint64_t MaxFormBody = 0xFFFFFFFFu;
+// Streams the converted scene: the FORM with its form type, then tags, layers, clips, surfaces.
+bool streamLwo2(const Scene& scene, ByteSink& sink) {
+    ChunkStream out(sink);
+    out.beginChunk("FORM");
+    out.appendId4("LWO2");
+    writeTags(scene, out);
+    for (int j = 0; j < scene.objectCount; ++j) writeLayer(scene, j, out);
+    for (int i = 0; i < scene.textureCount; ++i) writeClip(scene.textures[i], i + 1, out);
+    for (int m = 0; m < scene.materialCount; ++m) writeSurface(scene.materials[m], out);
+    out.endChunk();
+    if (!out.finish()) return false;  // the sink recorded why
+    if (out.ok()) return true;
+    recordUnwritable(out.position() > ChunkStream::MaxFileSize
+                         ? "the object is larger than 4 GB"
+                         : "an index or a length is too large for the format");
+    return false;
+}
 
-void recordBodyUnwritable() { recordUnwritable("an index or a length is too large for the format"); }
-void recordTooLarge() { recordUnwritable("the object is larger than 4 GB"); }
-
-// The FORM body of a file being written: its bytes go to the file as soon as a chunk ends or
-// outgrows a small block, which is reused, so the body is never held in memory. `offset` 0 is the
-// first byte after the FORM header.
-class StreamedBody : public ByteBuffer {
-public:
-    explicit StreamedBody(StagedFiles::Output& out) : out_(out) {}
-
-    // Hands on what is still held; false when a file write failed.
-    bool flush() {
-        handOn(data(), size());
-        dropBytes();
-        return !out_.failed();
-    }
-    std::uint64_t written() const { return written_; }
-
-private:
-    static constexpr std::uint64_t HeaderSize = 8;
-
-    bool handOn(const std::uint8_t* data, std::size_t size) override {
-        // Bytes of a body that failed, or past what the FORM size can state, are not written.
-        if (ok() && written_ + size <= MaxFormBody) out_.write(data, size);
-        written_ += size;
-        return true;
-    }
-    std::uint64_t handedOn() const override { return written_; }
-    void patch(std::uint64_t offset, const std::uint8_t bytes[4]) override {
-        if (ok() && offset + 4 <= MaxFormBody) out_.overwrite(std::size_t(HeaderSize + offset), bytes, 4);
-    }
-
-    StagedFiles::Output& out_;
-    std::uint64_t written_ = 0;
-};
-
-// Writes the converted scene to `out` as an LWO2 file: "FORM" and a size filled in once the body
-// is written. False when a write failed or a value cannot be encoded (reason recorded).
-bool streamLwo2(const Scene& scene, StagedFiles::Output& out) {
-    std::uint8_t header[8] = {'F', 'O', 'R', 'M', 0, 0, 0, 0};
-    if (!out.write(header, sizeof header)) return false;
-    StreamedBody body(out);
-    body.appendId4("LWO2");
-    const bool built = buildBody(scene, body);
-    if (!body.flush()) return false;
-    if (!built) {
-        recordBodyUnwritable();
+// Converts a checked scene and writes it to `path` through a staged file.
+bool stageLwo2File(const char* path, Scene& working) {
+    try {
+        if (!prepareForLwo2(working)) return false;
+        StagedFiles files;
+        return files.stage(path, [&](StagedFiles::Output& out) {
+            return streamLwo2(working, out);
+        }) && files.commit();
+    } catch (const std::bad_alloc&) {
+        setLastFailure("out of memory");
         return false;
     }
-    if (body.written() > MaxFormBody) {
-        recordTooLarge();
-        return false;
-    }
-    const std::uint32_t size = std::uint32_t(body.written());
-    const std::uint8_t length[4] = {std::uint8_t(size >> 24), std::uint8_t(size >> 16), std::uint8_t(size >> 8),
-                                    std::uint8_t(size)};
-    return out.overwrite(4, length, sizeof length);
 }
 
 }  // namespace
 
-bool encodeLwo2Consuming(Scene& working, Lwo2Bytes& out) {
-    if (!prepareForLwo2(working)) return false;
-    out.body.clear();
-    out.body.appendId4("LWO2");
-    if (!buildBody(working, out.body)) {
-        recordBodyUnwritable();
-        return false;
-    }
-    if (out.body.size() > MaxFormBody) {
-        recordTooLarge();
-        return false;
-    }
-    out.header.clear();
-    out.header.appendId4("FORM");
-    out.header.appendU4(std::uint32_t(out.body.size()));
-    return true;
+bool encodeLwo2Consuming(Scene& working, ByteSink& out) {
+    return referencesChecked(working) && prepareForLwo2(working) && streamLwo2(working, out);
 }
 
 bool writeLwo2FileConsuming(const char* path, Scene& working) {
-    if (!path) return false;
-    try {
-        if (!prepareForLwo2(working)) return false;
-        StagedFiles files;
-        return files.stage(path, [&](StagedFiles::Output& out) { return streamLwo2(working, out); }) &&
-               files.commit();
-    } catch (const std::bad_alloc&) {
-        setLastFailure("out of memory");  // a chunk could not be held in memory
-        return false;
-    }
+    return path && referencesChecked(working) && stageLwo2File(path, working);
 }
 
 bool writeLwo2File(const char* path, const Scene& scene) {
-    if (!path) return false;
-    if (!referencesValid(scene)) {
-        recordUnwritable("the scene refers to a point, map entry, material or texture that does not exist");
-        return false;
-    }
+    if (!path || !referencesChecked(scene)) return false;
     Scene working;
     working.copyFrom(scene);
-    return writeLwo2FileConsuming(path, working);
+    return stageLwo2File(path, working);
 }

@@ -19,13 +19,8 @@ bool writeLwo2File(const char* path, const Scene& scene);
 // spares the copy when the caller made a working scene for this call anyway.
 bool writeLwo2FileConsuming(const char* path, Scene& working);
 
-// A whole LWO2 file in memory, in two pieces so that the body need not be copied: the "FORM" id
-// and size, then the form type and every chunk.
-struct Lwo2Bytes {
-    ByteBuffer header;
-    ByteBuffer body;
-};
-
-// Converts `working` in place to LightWave's conventions and encodes it. False (reason recorded)
-// when the scene holds a value the format cannot represent.
-bool encodeLwo2Consuming(Scene& working, Lwo2Bytes& out);
+// Converts `working` in place to LightWave's conventions and streams it into `out` as an LWO2
+// file, chunk by chunk as they are encoded. The one encoder behind both functions above and the
+// scene writer's object files. False (reason recorded) when the scene holds a value the format
+// cannot represent or a write to `out` failed; `out` may then hold part of a file.
+bool encodeLwo2Consuming(Scene& working, ByteSink& out);

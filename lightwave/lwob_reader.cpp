@@ -6,7 +6,7 @@
 #include "lightwave/bulk_reader.h"
 #include "lightwave/object_form.h"
 #include "lightwave/reader_finish.h"
-#include "lightwave/reader_lookups.h"
+#include "lightwave/reader_names_growth.h"
 #include "lightwave/sub_chunks.h"
 
 namespace {

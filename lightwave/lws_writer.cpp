@@ -167,7 +167,6 @@ bool writeLwsFile(const char* path, const Scene& scene) {
         StagedFiles files;
         const std::vector<std::string> stems = objectFileStems(scene);
         Scene working;
-        Lwo2Bytes bytes;
         for (int i = 0; i < scene.objectCount; ++i) {
             const std::string file = folder + "/" + stems[std::size_t(i)] + ".lwo";
             if (!copyObjectScene(scene, i, working)) {
@@ -175,9 +174,7 @@ bool writeLwsFile(const char* path, const Scene& scene) {
                 return false;
             }
             resetTransforms(working);
-            if (!encodeLwo2Consuming(working, bytes)) return false;
-            if (!files.stage(file, {{bytes.header.data(), bytes.header.size()},
-                                    {bytes.body.data(), bytes.body.size()}}))
+            if (!files.stage(file, [&](StagedFiles::Output& out) { return encodeLwo2Consuming(working, out); }))
                 return false;
             working.reset();
         }

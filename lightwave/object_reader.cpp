@@ -16,7 +16,6 @@ bool readLightWaveObjectMemory(const std::uint8_t* data, std::size_t size, Scene
 }
 
 bool readLightWaveObject(const char* path, Scene& scene, const LightWaveReadOptions& options) {
-    // Read once; both layouts are tried on the same bytes.
     ObjectBytes bytes;
     if (!loadObjectFile(path, bytes)) return false;
     return readLightWaveObjectMemory(bytes.data(), bytes.size(), scene, options);

@@ -11,8 +11,9 @@ struct LightWaveReadOptions {
     bool readLwo3 = false;  // LWO3 objects: Tarnwick.ini, [Import] ReadLWO3=1
 };
 
-// Reads an LWOB file, or, when that fails, an LWO2 file (each attempt resets the scene). The
-// layout is recognised by content, not by the file name.
+// Reads a LightWave object file with the reader its form type names: LWOB, LWO3 when the options
+// turn it on, else LWO2 (whose reader gives the reason for anything it cannot read). The layout is
+// recognised by content, not by the file name.
 bool readLightWaveObject(const char* path, Scene& scene, const LightWaveReadOptions& options = {});
 // The same from the file's bytes in memory.
 bool readLightWaveObjectMemory(const std::uint8_t* data, std::size_t size, Scene& scene,

@@ -136,10 +136,10 @@ void StagedFiles::Output::startWriting() {
     started_ = end;
 }
 
-bool StagedFiles::Output::overwrite(std::size_t offset, const void* data, std::size_t size) {
+bool StagedFiles::Output::overwrite(std::uint64_t offset, const void* data, std::size_t size) {
     if (error_ != 0) return false;
     errno = 0;
-    if (offset > std::size_t(LONG_MAX) || std::fseek(file_, long(offset), SEEK_SET) != 0) return record();
+    if (offset > std::uint64_t(LONG_MAX) || std::fseek(file_, long(offset), SEEK_SET) != 0) return record();
     if (size != 0 && std::fwrite(data, 1, size, file_) != size) return record();
     return std::fseek(file_, 0, SEEK_END) == 0 || record();
 }

@@ -11,8 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "lightwave/encoding.h"
+
 class StagedFiles {
-public:
+  public:
     struct Piece {
         const void* data;
         std::size_t size;
@@ -20,15 +22,15 @@ public:
 
     // A temporary file being written by a producer (see stage below). A failed write is
     // remembered; later writes do nothing.
-    class Output {
-    public:
+    class Output : public ByteSink {
+      public:
         // Appends `size` bytes; false when the write failed (now or before).
-        bool write(const void* data, std::size_t size);
+        bool write(const void* data, std::size_t size) override;
         // Replaces bytes already written, from `offset` on; appends continue at the end.
-        bool overwrite(std::size_t offset, const void* data, std::size_t size);
+        bool overwrite(std::uint64_t offset, const void* data, std::size_t size) override;
         bool failed() const { return error_ != 0; }
 
-    private:
+      private:
         friend class StagedFiles;
         explicit Output(std::FILE* file) : file_(file) {}
         bool record();
@@ -62,12 +64,13 @@ public:
     // Removes every temporary file not yet put in place.
     void discard();
 
-private:
+  private:
     // The target checks and the new temporary file; null, with the reason recorded, on failure.
     std::FILE* open(const std::string& target, std::string& temporary);
     // Closes a written temporary file and keeps it staged; on a write error (or `good` false)
     // removes it. False when the file is not staged.
-    bool close(std::FILE* file, const std::string& temporary, const std::string& target, int error, bool good);
+    bool close(std::FILE* file, const std::string& temporary, const std::string& target, int error,
+               bool good);
 
     struct Staged {
         std::string temporary;

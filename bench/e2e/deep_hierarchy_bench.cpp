@@ -47,10 +47,10 @@ void BM_DeepHierarchy(benchmark::State& state, Stage stage) {
         case Capture: captureScene(captured, &host); break;
         case Write: {  // every object as the scene writer encodes its object file
             Scene working;
-            Lwo2Bytes bytes;
             for (int i = 0; i < captured.objectCount; ++i) {
                 copyObjectScene(captured, i, working);
                 resetTransforms(working);
+                MemorySink bytes;
                 benchmark::DoNotOptimize(encodeLwo2Consuming(working, bytes));
             }
             break;

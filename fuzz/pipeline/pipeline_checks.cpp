@@ -74,10 +74,9 @@ std::string checkObjectConversion(const std::uint8_t* data, std::size_t size) {
     if (!importAndCapture(data, size, captured)) return "";
     Scene converted;
     converted.copyFrom(captured);
-    Lwo2Bytes bytes;
-    if (!encodeLwo2Consuming(converted, bytes)) return "the captured scene could not be encoded";
-    std::vector<std::uint8_t> file(bytes.header.bytes());
-    file.insert(file.end(), bytes.body.data(), bytes.body.data() + bytes.body.size());
+    MemorySink encoded;
+    if (!encodeLwo2Consuming(converted, encoded)) return "the captured scene could not be encoded";
+    const std::vector<std::uint8_t>& file = encoded.bytes;
 
     Scene back;
     if (!readLwo2Memory(file.data(), file.size(), back)) return "the written object does not read back";

@@ -11,8 +11,6 @@
 #include "plugins/shell/host_progress.h"
 #include "sdk/plugin_api.h"
 
-using SceneWriter = bool (*)(const char* path, const Scene& scene);
-
 // Captures the host's scene (only the selection when the options ask for it), writes it with
 // `writer` and has the host redraw. 1 on success; 0, with no redraw, when the writer fails.
 // The writer may also take the captured scene as its own to convert in place (it is discarded

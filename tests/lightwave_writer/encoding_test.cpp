@@ -1,4 +1,6 @@
 // Byte-level encoding: appends, chunk framing and the bounded read primitives.
+#include "lightwave/encoding.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,14 +10,15 @@
 #include <string>
 #include <vector>
 
-#include "lightwave/encoding.h"
 #include "written_file.h"
 
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-Bytes bytesOf(const ByteBuffer& buffer) { return Bytes(buffer.data(), buffer.data() + buffer.size()); }
+Bytes bytesOf(const ByteBuffer& buffer) {
+    return Bytes(buffer.data(), buffer.data() + buffer.size());
+}
 
 struct AppendCase {
     const char* name;
@@ -38,9 +41,12 @@ TEST(Encoding, AppendsAreBigEndianAndPadded) {
         {"U4", [](ByteBuffer& b) { b.appendU4(0x01020304u); }, {0x01, 0x02, 0x03, 0x04}},
         {"F4 1.0", [](ByteBuffer& b) { b.appendF4(1.0f); }, {0x3F, 0x80, 0x00, 0x00}},
         {"F4 -2.5", [](ByteBuffer& b) { b.appendF4(-2.5f); }, {0xC0, 0x20, 0x00, 0x00}},
-        {"VEC12", [](ByteBuffer& b) { b.appendVec12(1.0f, -2.5f, 0.0f); },
+        {"VEC12",
+         [](ByteBuffer& b) { b.appendVec12(1.0f, -2.5f, 0.0f); },
          {0x3F, 0x80, 0, 0, 0xC0, 0x20, 0, 0, 0, 0, 0, 0}},
-        {"sub-chunk header", [](ByteBuffer& b) { b.appendSubChunkHeader("IMAP", 42); }, {'I', 'M', 'A', 'P', 0, 42}},
+        {"sub-chunk header",
+         [](ByteBuffer& b) { b.appendSubChunkHeader("IMAP", 42); },
+         {'I', 'M', 'A', 'P', 0, 42}},
     };
     for (const AppendCase& c : cases) {
         ByteBuffer buffer;
@@ -80,7 +86,8 @@ TEST(Encoding, ChunksInChunksCarryTheirContentLength) {
     EXPECT_TRUE(chunk.end());
     EXPECT_EQ(chunk.size(), 0u);
     EXPECT_EQ(chunk.enclosing, nullptr);
-    EXPECT_EQ(bytesOf(body), (Bytes{'E', 'M', 'P', 'T', 0, 0, 0, 0, 'D', 'A', 'T', 'A', 0, 0, 0, 6, 0, 1, 'a', 'b', 0, 0}));
+    EXPECT_EQ(bytesOf(body), (Bytes{'E', 'M', 'P', 'T', 0, 0, 0, 0,   'D', 'A', 'T',
+                                    'A', 0,   0,   0,   6, 0, 1, 'a', 'b', 0,   0}));
     EXPECT_TRUE(body.ok());
 
     // A chunk holding an unencodable value fails its enclosing buffer too.
@@ -92,23 +99,6 @@ TEST(Encoding, ChunksInChunksCarryTheirContentLength) {
     EXPECT_TRUE(chunk.ok());  // but the writer itself starts clean again
 }
 
-// A buffer that streams the bytes handed on to it into `taken`, as the object writer streams them
-// to its file.
-class CollectingBuffer : public ByteBuffer {
-public:
-    Bytes taken;
-
-private:
-    bool handOn(const std::uint8_t* data, std::size_t size) override {
-        taken.insert(taken.end(), data, data + size);
-        return true;
-    }
-    std::uint64_t handedOn() const override { return taken.size(); }
-    void patch(std::uint64_t offset, const std::uint8_t bytes[4]) override {
-        std::copy(bytes, bytes + 4, taken.begin() + std::ptrdiff_t(offset));
-    }
-};
-
 // `count` bytes of a pattern that shows a shifted or lost byte.
 Bytes pattern(std::size_t count, int seed) {
     Bytes bytes(count);
@@ -116,22 +106,16 @@ Bytes pattern(std::size_t count, int seed) {
     return bytes;
 }
 
-void appendChunkBytes(Bytes& out, const char* id, const Bytes& content) {
-    out.insert(out.end(), id, id + 4);
-    const std::size_t n = content.size();
-    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(std::uint8_t(n >> shift));
-    out.insert(out.end(), content.begin(), content.end());
-}
-
-// Chunks written in place, small and far larger than the block a streamed chunk hands on from,
-// appended in small and large pieces, some holding a chunk of their own: the same bytes whether
-// the enclosing buffer keeps them or streams them.
-TEST(Encoding, ChunksWrittenInPlaceGetTheirLengthsKeptOrStreamed) {
+// Chunks small and far larger than the block a stream hands on, appended in small and large
+// pieces, some holding a chunk of their own: a ChunkStream writes exactly the bytes that
+// ChunkWriters build in memory, whether a length is filled in while its chunk is still held or
+// after the chunk's start has gone to the sink.
+TEST(Encoding, AStreamWritesTheBytesChunkWritersBuild) {
     struct Case {
         const char* name;
         std::size_t before, nested, after;  // content bytes around an optional nested chunk
         bool withNested;
-        std::size_t piece;                  // bytes per append
+        std::size_t piece;  // bytes per append
     };
     const Case cases[] = {
         {"empty", 0, 0, 0, false, 1},
@@ -146,24 +130,19 @@ TEST(Encoding, ChunksWrittenInPlaceGetTheirLengthsKeptOrStreamed) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const Bytes before = pattern(c.before, 1), nested = pattern(c.nested, 2), after = pattern(c.after, 3);
-        Bytes content = before;
-        if (c.withNested) appendChunkBytes(content, "NEST", nested);
-        content.insert(content.end(), after.begin(), after.end());
-        Bytes expected = {'L', 'W', 'O', '2'};
-        appendChunkBytes(expected, "DATA", content);
-        appendChunkBytes(expected, "NEXT", pattern(9, 4));
+        const Bytes before = pattern(c.before, 1), nested = pattern(c.nested, 2),
+                    after = pattern(c.after, 3);
+        const auto appendInPieces = [&](ByteBuffer& out, const Bytes& bytes) {
+            for (std::size_t at = 0; at < bytes.size(); at += c.piece)
+                out.append(bytes.data() + at, std::min(c.piece, bytes.size() - at));
+        };
 
-        ByteBuffer kept;
-        CollectingBuffer streamed;
-        for (ByteBuffer* body : {&kept, static_cast<ByteBuffer*>(&streamed)}) {
-            const auto appendInPieces = [&](ChunkWriter& chunk, const Bytes& bytes) {
-                for (std::size_t at = 0; at < bytes.size(); at += c.piece)
-                    chunk.append(bytes.data() + at, std::min(c.piece, bytes.size() - at));
-            };
-            body->appendId4("LWO2");
-            ChunkWriter chunk, inner;
-            chunk.beginInChunk("DATA", *body);
+        ByteBuffer built;
+        {
+            ChunkWriter form, chunk, inner;
+            form.beginInChunk("FORM", built);
+            form.appendId4("LWO2");
+            chunk.beginInChunk("DATA", form);
             appendInPieces(chunk, before);
             if (c.withNested) {
                 inner.beginInChunk("NEST", chunk);
@@ -172,33 +151,65 @@ TEST(Encoding, ChunksWrittenInPlaceGetTheirLengthsKeptOrStreamed) {
             }
             appendInPieces(chunk, after);
             EXPECT_TRUE(chunk.end());
-            EXPECT_EQ(chunk.size(), 0u);
-            chunk.beginInChunk("NEXT", *body);
+            chunk.beginInChunk("NEXT", form);
             appendInPieces(chunk, pattern(9, 4));
             EXPECT_TRUE(chunk.end());
-            EXPECT_TRUE(body->ok());
+            EXPECT_TRUE(form.end());
         }
-        EXPECT_EQ(bytesOf(kept), expected);
-        Bytes all = streamed.taken;
-        all.insert(all.end(), streamed.data(), streamed.data() + streamed.size());
-        EXPECT_EQ(all, expected);
+
+        MemorySink sink;
+        ChunkStream stream(sink);
+        stream.beginChunk("FORM");
+        stream.appendId4("LWO2");
+        stream.beginChunk("DATA");
+        appendInPieces(stream, before);
+        if (c.withNested) {
+            stream.beginChunk("NEST");
+            appendInPieces(stream, nested);
+            stream.endChunk();
+        }
+        appendInPieces(stream, after);
+        stream.endChunk();
+        stream.beginChunk("NEXT");
+        appendInPieces(stream, pattern(9, 4));
+        stream.endChunk();
+        stream.endChunk();
+        EXPECT_TRUE(stream.finish());
+        EXPECT_TRUE(stream.ok());
+        EXPECT_EQ(stream.position(), sink.bytes.size());
+        EXPECT_EQ(sink.bytes, bytesOf(built));
     }
 }
 
-// A chunk that fails after part of it was streamed fails the enclosing buffer, and the writer
-// starts clean for the next chunk.
-TEST(Encoding, AStreamedChunkThatFailsFailsItsEnclosingBuffer) {
-    CollectingBuffer body;
-    ChunkWriter chunk;
-    chunk.beginInChunk("BIG ", body);
+// A value that cannot be encoded fails the stream wherever it comes, and a failed stream hands
+// nothing more to its sink; a sink whose write fails makes finish report it.
+TEST(Encoding, AFailedStreamStopsWriting) {
+    MemorySink sink;
+    ChunkStream stream(sink);
+    stream.beginChunk("BIG ");
     const Bytes content = pattern(200000, 5);
-    chunk.append(content.data(), content.size());
-    chunk.appendVX(-1);
-    EXPECT_FALSE(chunk.end());
-    EXPECT_FALSE(body.ok());
-    chunk.beginInChunk("NEXT", body);
-    EXPECT_TRUE(chunk.ok());
-    EXPECT_EQ(chunk.size(), 0u);
+    for (std::size_t at = 0; at < content.size(); at += 1000) stream.append(content.data() + at, 1000);
+    stream.appendVX(-1);
+    stream.endChunk();
+    const std::size_t written = sink.bytes.size();
+    ASSERT_GT(written, 8u);  // the start went to the sink before the failure
+    EXPECT_LT(written, content.size());
+    stream.append(content.data(), content.size());
+    EXPECT_TRUE(stream.finish());
+    EXPECT_FALSE(stream.ok());
+    EXPECT_EQ(sink.bytes.size(), written);
+    EXPECT_EQ(Bytes(sink.bytes.begin() + 4, sink.bytes.begin() + 8),
+              (Bytes{0, 0, 0, 0}));  // never filled in
+
+    struct FailingSink : ByteSink {
+        bool write(const void*, std::size_t) override { return false; }
+        bool overwrite(std::uint64_t, const void*, std::size_t) override { return false; }
+    } failing;
+    ChunkStream refused(failing);
+    refused.beginChunk("DATA");
+    refused.endChunk();
+    EXPECT_FALSE(refused.finish());
+    EXPECT_TRUE(refused.ok());  // the values were fine; the sink knows what went wrong
 }
 
 TEST(Encoding, FormChunkInFileHoldsTheFormType) {
@@ -266,18 +277,51 @@ TEST(Encoding, ValuesReadBackAsWritten) {
 TEST(Encoding, ShortReadsConsumeNothing) {
     const Bytes bytes = {0xFF, 0x00, 0x01};
     const std::vector<std::pair<const char*, std::function<int(ByteReader&)>>> cases = {
-        {"Id4", [](ByteReader& in) { char id[5]; return readId4(in, id); }},
-        {"U2 x2", [](ByteReader& in) { std::uint16_t v[2]; return readU2(in, v, 2); }},
-        {"U4", [](ByteReader& in) { std::uint32_t v; return readU4(in, &v, 1); }},
-        {"F4", [](ByteReader& in) { float v; return readF4(in, &v, 1); }},
-        {"Vec12", [](ByteReader& in) { float v[3]; return readVec12(in, v, 1); }},
-        {"Raw4", [](ByteReader& in) { std::uint8_t v[4]; return readRaw4(in, v, 1); }},
-        {"VX long form cut", [](ByteReader& in) { int v; return readVX(in, &v); }},
-        {"S0 without terminator", [](ByteReader& in) { char s[8]; return readS0(in, s, 8); }},
+        {"Id4",
+         [](ByteReader& in) {
+             char id[5];
+             return readId4(in, id);
+         }},
+        {"U2 x2",
+         [](ByteReader& in) {
+             std::uint16_t v[2];
+             return readU2(in, v, 2);
+         }},
+        {"U4",
+         [](ByteReader& in) {
+             std::uint32_t v;
+             return readU4(in, &v, 1);
+         }},
+        {"F4",
+         [](ByteReader& in) {
+             float v;
+             return readF4(in, &v, 1);
+         }},
+        {"Vec12",
+         [](ByteReader& in) {
+             float v[3];
+             return readVec12(in, v, 1);
+         }},
+        {"Raw4",
+         [](ByteReader& in) {
+             std::uint8_t v[4];
+             return readRaw4(in, v, 1);
+         }},
+        {"VX long form cut",
+         [](ByteReader& in) {
+             int v;
+             return readVX(in, &v);
+         }},
+        {"S0 without terminator",
+         [](ByteReader& in) {
+             char s[8];
+             return readS0(in, s, 8);
+         }},
         {"skip past the end", [](ByteReader& in) { return int(skipBytes(in, 4)); }},
     };
     for (const auto& [name, read] : cases) {
-        ByteReader in(bytes.data(), name == std::string("S0 without terminator") ? 1 : bytes.size());
+        ByteReader in(bytes.data(),
+                      name == std::string("S0 without terminator") ? 1 : bytes.size());
         const std::size_t before = in.remaining();
         EXPECT_EQ(read(in), 0) << name;
         EXPECT_EQ(in.remaining(), before) << name;
@@ -334,23 +378,6 @@ TEST(Encoding, PartsBoundTheirReadsAndSkipsCountExactly) {
     EXPECT_EQ(part.remaining(), bytes.size());
     EXPECT_TRUE(rest.atEnd());
     EXPECT_FALSE(rest.ok());
-}
-
-TEST(Encoding, ReadWholeFileReportsMissingFiles) {
-    std::vector<std::uint8_t> bytes = {1};
-    EXPECT_FALSE(readWholeFile("/nonexistent/dir/file.lwo", bytes));
-    EXPECT_TRUE(bytes.empty());
-    TempDir dir;
-    const std::string path = dir.file("data.bin");
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    ASSERT_NE(file, nullptr);
-    std::fwrite("abc", 1, 3, file);
-    std::fclose(file);
-    EXPECT_TRUE(readWholeFile(path.c_str(), bytes));
-    EXPECT_EQ(bytes, (Bytes{'a', 'b', 'c'}));
-    // A folder opens like a file but reports an absurd length; it is refused, not reserved for.
-    EXPECT_FALSE(readWholeFile(dir.file("").c_str(), bytes));
-    EXPECT_TRUE(bytes.empty());
 }
 
 }  // namespace

@@ -300,7 +300,7 @@ TEST(FailedObjectExport, MorePointsThanALayerCanIndexAreNamed) {
     const int o = scene.addObject("dense");
     ASSERT_TRUE(scene.objects[o].resizePoints(16777217));
     scene.objects[o].pointCount = 16777217;  // default points, as a reader that grew the array leaves them
-    Lwo2Bytes bytes;
+    MemorySink bytes;
     clearLastFailure();
     EXPECT_FALSE(encodeLwo2Consuming(scene, bytes));
     EXPECT_STREQ(lastFailure(),

@@ -422,12 +422,10 @@ TEST_F(Lwo2Writer, AStreamedFileHoldsTheBytesEncodedInMemory) {
 
     Scene copy;
     copy.copyFrom(scene);
-    Lwo2Bytes encoded;
+    MemorySink encoded;
     ASSERT_TRUE(encodeLwo2Consuming(copy, encoded));
-    std::vector<std::uint8_t> expected = encoded.header.bytes();
-    const std::vector<std::uint8_t> body = encoded.body.bytes();
-    expected.insert(expected.end(), body.begin(), body.end());
-    ASSERT_GT(body.size(), 4000000u);
+    const std::vector<std::uint8_t>& expected = encoded.bytes;
+    ASSERT_GT(expected.size(), 4000000u);
 
     ASSERT_TRUE(writeLwo2File(path.c_str(), scene));
     const std::string written = readText(path);

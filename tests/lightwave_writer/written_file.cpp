@@ -5,12 +5,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 std::vector<FileChunk> readLwo2Chunks(const std::string& path) {
-    std::vector<std::uint8_t> bytes;
     std::vector<FileChunk> chunks;
-    if (!readWholeFile(path.c_str(), bytes)) {
+    std::ifstream file(path, std::ios::binary);
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    if (!file) {
         ADD_FAILURE() << "cannot read " << path;
         return chunks;
     }

@@ -1,44 +1,12 @@
-// Polygons as written, reference checks and the per-point corner lists of the LWO2 writer.
+// Polygons as written and the per-point corner lists of the LWO2 writer.
 #include "lightwave/lwo2_write_parts.h"
 
 std::vector<WrittenPolygon> writtenPolygons(const SceneObject& object) {
     std::vector<WrittenPolygon> pieces;
     pieces.reserve(std::size_t(object.polygonCount));
-    forEachWrittenPolygon(object, [&](const WrittenPolygon& piece, int) { pieces.push_back(piece); });
+    forEachWrittenPolygon(object,
+                          [&](const WrittenPolygon& piece, int) { pieces.push_back(piece); });
     return pieces;
-}
-
-namespace {
-// -1 (none) or an existing entry.
-bool inRange(int index, int count) { return index >= -1 && index < count; }
-}  // namespace
-
-bool referencesValid(const Scene& scene) {
-    for (int m = 0; m < scene.materialCount; ++m) {
-        const int slot = scene.materials[m].textureSlots[0];
-        if (slot < -1 || slot >= scene.textureCount) return false;
-    }
-    for (int o = 0; o < scene.objectCount; ++o) {
-        const SceneObject& object = scene.objects[o];
-        for (int p = 0; p < object.polygonCount; ++p) {
-            const MeshPolygon& polygon = object.polygons[p];
-            if (polygon.material < -1 || polygon.material >= scene.materialCount) return false;
-            for (int c = 0; c < polygon.cornerCount; ++c) {
-                const int point = polygon.cornerPoints[c];
-                if (point < 0 || point >= object.pointCount) return false;
-                if (!inRange(polygon.cornerUvs[c], object.uvCount)) return false;
-                if (!inRange(polygon.cornerColors[c], object.colorCount)) return false;
-                if (!inRange(polygon.cornerEdges[c], object.edgeCount)) return false;
-                if (!inRange(polygon.cornerNormals[c], object.normalCount)) return false;
-            }
-        }
-        for (int e = 0; e < object.edgeCount; ++e) {
-            const MeshEdge& edge = object.edges[e];
-            if (edge.pointA < 0 || edge.pointA >= object.pointCount) return false;
-            if (edge.pointB < 0 || edge.pointB >= object.pointCount) return false;
-        }
-    }
-    return true;
 }
 
 namespace {
@@ -84,7 +52,8 @@ void CornerSlots::makeTable() {
     table_ = true;
 }
 
-void CornerSlots::placeLater(const SceneObject& object, int* MeshPolygon::*entries, std::size_t laterSlots) {
+void CornerSlots::placeLater(const SceneObject& object, int* MeshPolygon::*entries,
+                             std::size_t laterSlots) {
     const std::size_t points = first_.size();
     // Every corner with an entry that differs from its point's slot 0: visit(point, entry, w).
     const auto forEachLater = [&](auto visit) {
@@ -100,7 +69,9 @@ void CornerSlots::placeLater(const SceneObject& object, int* MeshPolygon::*entri
     forEachLater([&](std::size_t point, int, int) { ++start_[point + 1]; });
     for (std::size_t p = 0; p < points; ++p) start_[p + 1] += start_[p];
     later_.resize(laterSlots);
-    forEachLater([&](std::size_t point, int entry, int w) { later_[std::size_t(start_[point]++)] = {w, entry}; });
+    forEachLater([&](std::size_t point, int entry, int w) {
+        later_[std::size_t(start_[point]++)] = {w, entry};
+    });
     for (std::size_t p = points; p > 0; --p) start_[p] = start_[p - 1];
     start_[0] = 0;
 }

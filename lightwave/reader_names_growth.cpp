@@ -1,4 +1,4 @@
-#include "lightwave/reader_lookups.h"
+#include "lightwave/reader_names_growth.h"
 
 SceneNames::SceneNames(Scene& scene) : scene_(scene) {
     for (int i = 0; i < scene.materialCount; ++i)
