@@ -2,7 +2,7 @@
 #include "passes/axes.h"
 
 #include "passes/hierarchy.h"
-#include "passes/vector_steps.h"
+#include "passes/world_baking_and_axis_routing.h"
 
 namespace {
 

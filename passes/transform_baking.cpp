@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "passes/vector_steps.h"
+#include "passes/world_baking_and_axis_routing.h"
 
 namespace {
 
