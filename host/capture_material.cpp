@@ -1,7 +1,7 @@
 // Host materials captured as scene materials, shared by host material; their bitmap colour
 // maps as textures, shared by file name.
 #include "host/capture.h"
-#include "host/capture_parts.h"
+#include "host/capture_node_steps.h"
 
 namespace {
 

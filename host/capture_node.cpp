@@ -6,7 +6,7 @@
 #include <string>
 
 #include "host/capture.h"
-#include "host/capture_parts.h"
+#include "host/capture_node_steps.h"
 #include "platform/platform.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // A node's placement relative to its parent, as local position, rotation and scale.
-#include "host/capture_parts.h"
+#include "host/capture_node_steps.h"
 #include "model/euler.h"
 
 void captureLocalTransform(SceneObject& object, INode* node, TimeValue t, bool relativeToParent) {

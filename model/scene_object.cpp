@@ -240,6 +240,17 @@ void keepSurvivors(T*& items, int& count, int& capacity, bool removes, Move move
 
 }  // namespace
 
+void SceneObject::keepPointsOfPolygons() {
+    for (int p = 0; p < polygonCount; ++p) {
+        const MeshPolygon& polygon = polygons[p];
+        if (polygon.flags & Deleted) continue;
+        for (int c = 0; c < polygon.cornerCount; ++c) {
+            const int point = polygon.cornerPoints[c];
+            if (point >= 0 && point < pointCount) points[point].flags &= ~Deleted;
+        }
+    }
+}
+
 bool SceneObject::compact() {
     // Every array is renumbered before any reference is rewritten; polygons keep their remap.
     const Renumbering<MeshPoint> pointIndex(points, pointCount);

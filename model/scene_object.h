@@ -61,6 +61,9 @@ public:
     void copyFrom(const SceneObject& other);
     // Removes Deleted points, edges, polygons, uvs, normals and colours and renumbers every index.
     bool compact();
+    // Clears the Deleted flag of every point a polygon not marked Deleted uses, so that compact
+    // keeps the points of the remaining polygons even when no edge names them.
+    void keepPointsOfPolygons();
     // Where the corner arrays of this object's polygons are kept (made on first use).
     CornerPool* cornerPool();
     // Free one record array at once (count and capacity become 0), for consumers that have taken

@@ -9,7 +9,7 @@
 #include <random>
 #include <vector>
 
-#include "host/capture_parts.h"
+#include "host/capture_node_steps.h"
 #include "model/scene.h"
 #include "passes/merge_triangles.h"
 #include "sdk/adj_edge_list.h"
