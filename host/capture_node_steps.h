@@ -15,12 +15,12 @@ void captureLocalTransform(SceneObject& object, INode* node, TimeValue t, bool r
 // material stands for all faces, a multi-material gives each face the sub-material of its id.
 // Each distinct id is looked up once, so a large mesh costs no search per face.
 class FaceMaterials {
-public:
+  public:
     FaceMaterials(Scene& scene, Mtl* nodeMaterial);
     // Scene material of face `face` of `mesh`, -1 for none.
     int forFace(const Mesh& mesh, int face);
 
-private:
+  private:
     Scene& scene_;
     Mtl* multi_ = nullptr;
     int single_ = -1;

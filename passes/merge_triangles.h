@@ -6,12 +6,13 @@
 //   capture's host faces), so that no record is made for a triangle that ends up inside a merged
 //   polygon.
 // The walk reads polygons through a PolygonView. Both ways are templates over the view's own
-// final class, so every read is a direct call that the compiler inlines.
+// final class, so every read is a direct call, inlined where the view defines it in its class.
 #pragma once
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 #include "model/flags.h"
 #include "model/large_blocks.h"
@@ -53,6 +54,11 @@ class PolygonView {
   protected:
     ~PolygonView() = default;
 };
+
+// The classes the merge is instantiated on: final, so that no read goes through the vtable.
+template <class View>
+constexpr bool isFinalPolygonView =
+    std::conjunction_v<std::is_base_of<PolygonView, View>, std::is_final<View>>;
 
 // One merged polygon to build: the outline loop through `start`, of `cornerCount` corners.
 struct MergedOutline {
@@ -103,6 +109,8 @@ struct FiledCorner<Polygons, true> {
 // joined by merge edges (hidden edges shared by the sides of exactly two different polygons).
 template <class Polygons>
 class OutlineWalk {
+    static_assert(isFinalPolygonView<Polygons>, "the walk reads a final PolygonView");
+
   public:
     // Finds the uses of every edge over the corners of the view's polygons.
     explicit OutlineWalk(const Polygons& polygons);
@@ -356,6 +364,7 @@ TriangleMergePlan planTriangleMerge(const Triangles& triangles) {
 template <class Triangles>
 void addMergedPolygons(SceneObject& object, const Triangles& triangles,
                        const TriangleMergePlan& plan) {
+    static_assert(isFinalPolygonView<Triangles>, "the merge reads a final PolygonView");
     static_assert(Triangles::cornersPerPolygon == 3,
                   "the plan files corners as triangle * 3 + corner");
     const auto unmerged = std::count(plan.consumed.begin(), plan.consumed.end(), 0);

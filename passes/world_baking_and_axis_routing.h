@@ -7,7 +7,7 @@
 // Carries an object's geometry into world space: points by its world matrix, normals by the
 // matrix that keeps them perpendicular to their surfaces, normalised afterwards.
 class WorldBaking {
-public:
+  public:
     explicit WorldBaking(const Mat4& world);
     Vec3 point(const Vec3& p) const { return transformPoint(p, world_); }
     void normal(Vec3& n) const {
@@ -15,14 +15,14 @@ public:
         n.normalize();
     }
 
-private:
+  private:
     Mat4 world_;
     Mat4 normalMatrix_;
 };
 
 // Re-expresses vectors from one axis convention (AxisCode per stored component) in another.
 class AxisRouting {
-public:
+  public:
     // False when either triple does not name each of X, Y and Z (then nothing is to be routed).
     bool set(int sourceX, int sourceY, int sourceZ, int targetX, int targetY, int targetZ);
     // A direction or position: components move and change sign with their axes.
@@ -36,7 +36,7 @@ public:
     // An object's placements: its transform, its auxiliary transform and its keys.
     void placements(SceneObject& object) const;
 
-private:
+  private:
     void route(Vec3& v, const bool negate[3]) const {
         const float in[3] = {v.x, v.y, v.z};
         float out[3];
