@@ -1,8 +1,10 @@
-// Runs a command as a child process and prints its wall time in seconds and its peak resident
-// memory in KiB (from wait4), or "failed" when it did not exit with status 0. The child's standard
+// Runs a command as a child process and prints its wall time in seconds, its peak resident memory
+// in KiB and its processor time (user and system) in seconds, all from wait4, or "failed" when it
+// did not exit with status 0. The processor time is what the work cost, as a machine shared with
+// other jobs stretches the wall time. The child's standard
 // output goes to /dev/null: what is measured is the work, not the terminal.
-#include <sys/resource.h>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,11 +24,14 @@ int main(int argc, char** argv) {
     int status = 0;
     rusage usage{};
     if (child < 0 || wait4(child, &status, 0, &usage) != child) return 1;
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         std::printf("failed\n");
         return 1;
     }
-    std::printf("%.4f %ld\n", seconds, usage.ru_maxrss);
+    const auto cpu = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+    std::printf("%.4f %ld %.4f\n", seconds, usage.ru_maxrss,
+                cpu(usage.ru_utime) + cpu(usage.ru_stime));
     return 0;
 }
