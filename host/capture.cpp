@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "passes/axes.h"
-#include "platform/page_blocks.h"
 
 namespace {
 
@@ -37,8 +36,5 @@ bool captureScene(Scene& scene, Interface* host) {
     convertHandedness(scene, 1, 1);
     // The host counts v from the bottom of the image, the model from the top.
     flipTextureCoordinates(scene, FlipV);
-    // Blocks freed by the import and the capture that the capture did not reuse would only stand
-    // beside what the writer makes next.
-    releaseKeptPageBlocks();
     return true;
 }

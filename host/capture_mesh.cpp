@@ -13,7 +13,6 @@
 #include "host/capture_node_steps.h"
 #include "host/captured_triangles.h"
 #include "model/flags.h"
-#include "platform/freed_memory.h"
 
 namespace {
 
@@ -80,10 +79,6 @@ void captureMesh(SceneObject& object, const Mesh& mesh, FaceMaterials& materials
     addMergedPolygons(object, *triangles, plan);
     triangles.reset();
     plan = TriangleMergePlan();
-    // The tables just freed that were too small for page blocks went to the heap, which keeps
-    // freed blocks of up to tens of megabytes: given back here, they do not stay in the process
-    // beside the points made next.
-    returnFreedMemory();
     copyPoints(object, mesh);
     copyTextureVertices(object, mesh);
     copyVertexColors(object, mesh);

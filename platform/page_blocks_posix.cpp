@@ -1,13 +1,17 @@
-#include "platform/page_blocks.h"
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>  // defines __GLIBC__ where the C library is glibc
 #include <iterator>
 #include <map>
 #include <mutex>
 
+#include "platform/page_blocks.h"
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -18,6 +22,14 @@ namespace {
 std::mutex keptLock;
 std::map<std::uintptr_t, std::size_t> kept;
 std::size_t keptBytes = 0;
+int openScopes = 0;
+
+// Unmaps every kept range; the lock is held.
+void unmapKept() {
+    for (const auto& range : kept) munmap(reinterpret_cast<void*>(range.first), range.second);
+    kept.clear();
+    keptBytes = 0;
+}
 
 std::size_t pageBytes() {
     static const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
@@ -93,7 +105,8 @@ void* mapFresh(std::size_t length) {
     // Mapped one large page longer, then trimmed to start on a large-page boundary.
     const std::size_t large = largePageBytes();
     if (length > SIZE_MAX - large) return nullptr;
-    void* mapped = mmap(nullptr, length + large, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    void* mapped =
+        mmap(nullptr, length + large, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (mapped == MAP_FAILED) return nullptr;
     const auto start = reinterpret_cast<std::uintptr_t>(mapped);
     const std::uintptr_t aligned = (start + large - 1) / large * large;
@@ -117,11 +130,13 @@ std::size_t movePages(std::uintptr_t from, std::size_t length, std::uintptr_t to
     std::size_t moved = 0;
     while (moved < length) {
         std::size_t piece = length - moved;
-        while (mremap(reinterpret_cast<void*>(from + moved), piece, piece, MREMAP_MAYMOVE | MREMAP_FIXED,
+        while (mremap(reinterpret_cast<void*>(from + moved), piece, piece,
+                      MREMAP_MAYMOVE | MREMAP_FIXED,
                       reinterpret_cast<void*>(to + moved)) == MAP_FAILED) {
             if (errno != EFAULT || piece == page) return moved;
             const std::uintptr_t half = from + moved + piece / 2;
-            const std::uintptr_t end = half / large * large > from + moved ? half / large * large : half / page * page;
+            const std::uintptr_t end =
+                half / large * large > from + moved ? half / large * large : half / page * page;
             piece = std::max(page, std::size_t(end - (from + moved)));
         }
         moved += piece;
@@ -182,7 +197,10 @@ void* takePageBlock(std::size_t bytes) {
     releaseKept(length);
     if (void* block = mapFresh(length)) return block;
     // The kept ranges may be what stands in the way.
-    releaseKeptPageBlocks();
+    {
+        std::lock_guard<std::mutex> hold(keptLock);
+        unmapKept();
+    }
     return mapFresh(length);
 }
 
@@ -190,12 +208,16 @@ void givePageBlock(void* block, std::size_t bytes) {
     if (!block) return;
     std::uintptr_t start = reinterpret_cast<std::uintptr_t>(block);
     std::size_t length = pagesFor(bytes);
+    std::lock_guard<std::mutex> hold(keptLock);
+    if (openScopes == 0) {
+        munmap(block, length);
+        return;
+    }
 #ifdef MADV_FREE
-    // The pages stay mapped and are reused without a trap unless the system, short of memory,
-    // takes them first; then they come back cleared, which no taker relies on either way.
+    // The pages stay mapped and are reused without a fault unless the system, short of memory,
+    // reclaims them first; then they come back cleared, which no taker relies on either way.
     madvise(block, length, MADV_FREE);
 #endif
-    std::lock_guard<std::mutex> hold(keptLock);
     keptBytes += length;
     auto next = kept.lower_bound(start);
     if (next != kept.end() && next->first == start + length) {
@@ -212,11 +234,23 @@ void givePageBlock(void* block, std::size_t bytes) {
     kept.emplace(start, length);
 }
 
-void releaseKeptPageBlocks() {
+MemoryScope::MemoryScope() {
     std::lock_guard<std::mutex> hold(keptLock);
-    for (const auto& range : kept) munmap(reinterpret_cast<void*>(range.first), range.second);
-    kept.clear();
-    keptBytes = 0;
+    ++openScopes;
+}
+
+MemoryScope::~MemoryScope() {
+    {
+        std::lock_guard<std::mutex> hold(keptLock);
+        if (--openScopes > 0) return;
+        unmapKept();
+    }
+#if defined(__GLIBC__)
+    // The heap keeps freed blocks below the page-block size (up to tens of megabytes) for reuse;
+    // trimmed once here, at the end of the call, not after each of the call's meshes: a trim
+    // walks the whole heap.
+    malloc_trim(0);
+#endif
 }
 
 std::size_t keptPageBlockBytes() {

@@ -1,10 +1,19 @@
-#include "platform/page_blocks.h"
-
+#include <malloc.h>
 #include <windows.h>
 
+#include <atomic>
+
+#include "platform/page_blocks.h"
+
+namespace {
+
+std::atomic<int> openScopes{0};
+
+}  // namespace
+
 // Windows releases a reservation only whole, so given-back blocks cannot be split or joined:
-// each block is its own reservation and goes straight back. Large pages need the lock-pages
-// privilege, so blocks are on ordinary pages.
+// each block is its own reservation and goes straight back, inside a scope or not. Large pages need
+// the lock-pages privilege, so blocks are on ordinary pages.
 void* takePageBlock(std::size_t bytes) {
     if (bytes == 0) return nullptr;
     return VirtualAlloc(nullptr, bytes, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
@@ -14,6 +23,11 @@ void givePageBlock(void* block, std::size_t) {
     if (block) VirtualFree(block, 0, MEM_RELEASE);
 }
 
-void releaseKeptPageBlocks() {}
-
 std::size_t keptPageBlockBytes() { return 0; }
+
+MemoryScope::MemoryScope() { ++openScopes; }
+
+// The C runtime's heap gives its free memory back once the outermost scope ends.
+MemoryScope::~MemoryScope() {
+    if (--openScopes == 0) _heapmin();
+}

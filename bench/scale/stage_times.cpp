@@ -25,7 +25,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+double since(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
 
 // Processor seconds the process has used so far, in its own code and in the system for it.
 struct CpuTime {
@@ -35,7 +37,9 @@ struct CpuTime {
 CpuTime cpuTime() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    const auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+    const auto seconds = [](const timeval& t) {
+        return double(t.tv_sec) + double(t.tv_usec) / 1e6;
+    };
     return {seconds(usage.ru_utime), seconds(usage.ru_stime)};
 }
 
@@ -60,7 +64,8 @@ bool timeStage(Stage& stage, Work work) {
 }
 
 bool endsWith(const std::string& text, const std::string& end) {
-    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+    return text.size() >= end.size() &&
+           text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
 }  // namespace
@@ -76,10 +81,12 @@ int main(int argc, char** argv) {
     HostScene host;
     Stage read("read"), build("build"), capture("capture"), write("write");
     {
+        MemoryScope memory;  // the import call's, as its driver opens it
         Scene scene;
         const bool ok = timeStage(read, [&] {
-            return endsWith(input, ".mqo") ? readMqoFile(input.c_str(), scene)
-                                           : readLightWaveObject(input.c_str(), scene, LightWaveReadOptions{true});
+            return endsWith(input, ".mqo")
+                       ? readMqoFile(input.c_str(), scene)
+                       : readLightWaveObject(input.c_str(), scene, LightWaveReadOptions{true});
         });
         if (!ok) return 1;
         timeStage(build, [&] {
@@ -89,6 +96,7 @@ int main(int argc, char** argv) {
         });
     }
     {
+        MemoryScope memory;  // the export call's
         Scene scene;
         timeStage(capture, [&] {
             captureScene(scene, &host);
@@ -101,7 +109,8 @@ int main(int argc, char** argv) {
     for (const Stage* stage : stages) std::printf("%s %.4f ", stage->name, stage->seconds);
     std::printf("bytes %ju", std::uintmax_t(std::filesystem::file_size(argv[2])));
     for (const Stage* stage : stages)
-        std::printf(" %s_user %.4f %s_system %.4f", stage->name, stage->cpu.user, stage->name, stage->cpu.system);
+        std::printf(" %s_user %.4f %s_system %.4f", stage->name, stage->cpu.user, stage->name,
+                    stage->cpu.system);
     std::printf("\n");
     return 0;
 }

@@ -1,4 +1,6 @@
-// The one shape of every export and import operation: a local Scene between the host and a file.
+// The one shape of every export and import operation: a local Scene between the host and a file,
+// inside the call's memory scope, so that the memory the call used (kept page blocks, the heap's
+// free memory) goes back to the system when it returns.
 #pragma once
 
 #include <string>
@@ -7,6 +9,7 @@
 #include "host/mesh_builder.h"
 #include "model/paths.h"
 #include "model/scene.h"
+#include "platform/page_blocks.h"
 #include "platform/platform.h"
 #include "plugins/shell/host_progress.h"
 #include "sdk/plugin_api.h"
@@ -18,6 +21,7 @@
 template <class Writer>
 int runExport(Writer writer, const char* name, Interface* host, DWORD options) {
     if (!name || !host) return 0;
+    MemoryScope memory;  // declared first: ends after the Scene is destroyed
     HostProgress progress(host, "Export");
     progress.stage("capturing the scene");
     Scene scene;
@@ -31,12 +35,14 @@ int runExport(Writer writer, const char* name, Interface* host, DWORD options) {
     return 1;
 }
 
-// Reads file `name` with `reader` (called as reader(path, scene)); when that succeeds, makes the file's folder the current
-// directory (so relative image names resolve against it) and builds the scene into the host.
-// 0, with nothing created and the current directory unchanged, when the file cannot be read.
+// Reads file `name` with `reader` (called as reader(path, scene)); when that succeeds, makes the
+// file's folder the current directory (so relative image names resolve against it) and builds the
+// scene into the host. 0, with nothing created and the current directory unchanged, when the file
+// cannot be read.
 template <class Reader>
 int runImport(Reader reader, const char* name, ImpInterface* importer, Interface* host) {
     if (!name) return 0;
+    MemoryScope memory;  // declared first: ends after the Scene is destroyed
     HostProgress progress(host, "Import");
     progress.stage("reading");
     Scene scene;

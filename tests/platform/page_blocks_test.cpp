@@ -1,25 +1,30 @@
-// Page blocks: given-back blocks are kept and serve later blocks (split and joined as needed),
-// fresh ones ask for large pages, and the host's large mesh arrays are made of them.
+// Page blocks: inside a memory scope given-back blocks are kept and serve later blocks (split and
+// joined as needed) until the outermost scope ends; outside one they go straight back. Fresh ones
+// ask for large pages, and the host's large mesh arrays are made of them.
+#include "platform/page_blocks.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 
-#include "platform/page_blocks.h"
 #include "sdk/mesh.h"
 
 namespace {
 
 constexpr std::size_t MiB = 1u << 20;
 
+// Each test runs as one call would, inside a memory scope.
 class PageBlocks : public testing::Test {
-protected:
-    void SetUp() override { releaseKeptPageBlocks(); }
-    void TearDown() override { releaseKeptPageBlocks(); }
+  protected:
+    void SetUp() override { scope_.emplace(); }
+    void TearDown() override { scope_.reset(); }
+    std::optional<MemoryScope> scope_;
 };
 
 char* take(std::size_t bytes) { return static_cast<char*>(takePageBlock(bytes)); }
@@ -67,10 +72,20 @@ TEST_F(PageBlocks, GivenBackBlocksServeLaterOnesSplitAndJoined) {
     givePageBlock(take(1), 1);
     EXPECT_EQ(keptPageBlockBytes(), 1 * MiB);
     givePageBlock(f, 10 * MiB);
-
-    releaseKeptPageBlocks();
-    EXPECT_EQ(keptPageBlockBytes(), 0u);
     EXPECT_EQ(takePageBlock(0), nullptr);
+}
+
+TEST_F(PageBlocks, OnlyTheOutermostScopeGivesKeptBlocksBackAndNoneAreKeptOutsideOne) {
+    std::optional<MemoryScope> inner(std::in_place);
+    givePageBlock(take(4 * MiB), 4 * MiB);
+    inner.reset();
+    EXPECT_EQ(keptPageBlockBytes(), 4 * MiB) << "an inner scope's end gives nothing back";
+    scope_.reset();
+    EXPECT_EQ(keptPageBlockBytes(), 0u) << "the outermost scope's end gives everything back";
+    char* block = take(4 * MiB);
+    ASSERT_NE(block, nullptr);
+    givePageBlock(block, 4 * MiB);
+    EXPECT_EQ(keptPageBlockBytes(), 0u) << "outside a scope a block goes straight back";
 }
 
 #ifdef __linux__

@@ -1,7 +1,6 @@
 // The export and import operations of the four plug-ins, called as the host calls them on the
 // stand-in host scene: the redraw they ask for, the selection option and the current directory
 // an import leaves behind.
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -14,36 +13,13 @@
 
 #include "platform/last_error.h"
 #include "platform/platform.h"
+#include "plugin_library.h"
 #include "sdk/host_scene.h"
 #include "sdk/plugin_api.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// One plug-in library loaded as the host loads it, and the object its descriptor creates.
-class PluginLibrary {
-public:
-    explicit PluginLibrary(const char* path) : handle_(dlopen(path, RTLD_NOW | RTLD_LOCAL)) {
-        EXPECT_NE(handle_, nullptr) << dlerror();
-        if (!handle_) return;
-        auto classDesc = reinterpret_cast<ClassDesc* (*)(int)>(dlsym(handle_, "LibClassDesc"));
-        if (classDesc && classDesc(0)) object_ = classDesc(0)->Create(FALSE);
-        EXPECT_NE(object_, nullptr) << path;
-    }
-    ~PluginLibrary() {
-        if (handle_) dlclose(handle_);
-    }
-    PluginLibrary(const PluginLibrary&) = delete;
-    PluginLibrary& operator=(const PluginLibrary&) = delete;
-    // The objects are released by the test with delete through their SDK interface.
-    SceneExport* exporter() const { return static_cast<SceneExport*>(object_); }
-    SceneImport* importer() const { return static_cast<SceneImport*>(object_); }
-
-private:
-    void* handle_;
-    void* object_ = nullptr;
-};
 
 // A node holding one triangle.
 INode* addTriangleNode(HostScene& host, const char* name) {
@@ -75,11 +51,12 @@ void writeFile(const fs::path& path, const std::string& content) {
 
 // A folder of the test's own, made the current directory for the test and left afterwards.
 class DriverTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         start_ = fs::current_path();
-        folder_ = fs::temp_directory_path() / ("driver_test_" + std::to_string(::getpid()) + "_" +
-                                               testing::UnitTest::GetInstance()->current_test_info()->name());
+        folder_ = fs::temp_directory_path() /
+                  ("driver_test_" + std::to_string(::getpid()) + "_" +
+                   testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(folder_);
         fs::create_directories(folder_);
         fs::current_path(folder_);
@@ -149,11 +126,13 @@ TEST_F(ExportDriver, RedrawsOnceAtTheSceneTimeAfterAWrittenFileOnly) {
 TEST_F(ExportDriver, SelectionOnlyIsBitOneOfTheOptions) {
     const std::vector<std::string> all = {"kept", "other"}, selected = {"kept"};
     const std::vector<std::pair<DWORD, std::vector<std::string>>> cases = {
-        {0, all}, {1, selected}, {2, all}, {3, selected}, {0xFFFFFFFEu, all}, {0xFFFFFFFFu, selected}};
+        {0, all},      {1, selected},      {2, all},
+        {3, selected}, {0xFFFFFFFEu, all}, {0xFFFFFFFFu, selected}};
     for (const Exporter& e : kExporters) {
         for (const auto& [options, names] : cases) {
             SCOPED_TRACE(testing::Message() << e.path << " options " << options);
-            const fs::path out = folder_ / std::to_string(options) / (std::string("out") + e.extension);
+            const fs::path out =
+                folder_ / std::to_string(options) / (std::string("out") + e.extension);
             fs::create_directories(out.parent_path());
             PluginLibrary library(e.path);
             ExpInterface unused;
@@ -169,13 +148,17 @@ TEST_F(ExportDriver, SelectionOnlyIsBitOneOfTheOptions) {
 // Big-endian words of an LWO2 file.
 std::string u2(unsigned v) { return {char(v >> 8), char(v & 0xFF)}; }
 std::string u4(std::uint32_t v) { return u2(v >> 16) + u2(v & 0xFFFF); }
-std::string chunk(const char* id, const std::string& content) { return id + u4(std::uint32_t(content.size())) + content; }
+std::string chunk(const char* id, const std::string& content) {
+    return id + u4(std::uint32_t(content.size())) + content;
+}
 
 // An LWO2 object of one triangle, (0, 0, 0), (1, 0, 0), (0, 1, 0).
 std::string triangleObject() {
     const std::uint32_t one = 0x3F800000;  // 1.0 as F4
-    const std::string points = u4(0) + u4(0) + u4(0) + u4(one) + u4(0) + u4(0) + u4(0) + u4(one) + u4(0);
-    const std::string body = "LWO2" + chunk("PNTS", points) + chunk("POLS", "FACE" + u2(3) + u2(0) + u2(1) + u2(2));
+    const std::string points =
+        u4(0) + u4(0) + u4(0) + u4(one) + u4(0) + u4(0) + u4(0) + u4(one) + u4(0);
+    const std::string body =
+        "LWO2" + chunk("PNTS", points) + chunk("POLS", "FACE" + u2(3) + u2(0) + u2(1) + u2(2));
     return "FORM" + u4(std::uint32_t(body.size())) + body;
 }
 
@@ -194,7 +177,8 @@ struct Importer {
 using ImportDriver = DriverTest;
 
 TEST_F(ImportDriver, AReadFileMakesItsFolderCurrentAFailedOneChangesNothing) {
-    const Importer importers[] = {{TARNWICK_PATH, ".lwo", triangleObject()}, {OSTREVAN_PATH, ".mqo", kTriangleDocument}};
+    const Importer importers[] = {{TARNWICK_PATH, ".lwo", triangleObject()},
+                                  {OSTREVAN_PATH, ".mqo", kTriangleDocument}};
     for (const Importer& i : importers) {
         SCOPED_TRACE(i.path);
         PluginLibrary library(i.path);
@@ -204,7 +188,8 @@ TEST_F(ImportDriver, AReadFileMakesItsFolderCurrentAFailedOneChangesNothing) {
             HostScene host;
             HostImport imports(host);
             const int result = importer->DoImport(name.c_str(), &imports, &host, FALSE);
-            EXPECT_EQ(host.NodesInOrder().empty(), result == 0) << name << ": nodes only from a read file";
+            EXPECT_EQ(host.NodesInOrder().empty(), result == 0)
+                << name << ": nodes only from a read file";
             return result;
         };
         const std::string file = std::string("model") + i.extension;
@@ -225,14 +210,16 @@ TEST_F(ImportDriver, AReadFileMakesItsFolderCurrentAFailedOneChangesNothing) {
             {"sub/" + file, folder_, 1, folder_ / "sub"},
             {(folder_ / "sub" / file).string(), folder_ / "broken", 1, folder_ / "sub"},
             {"../" + file, folder_ / "sub", 1, folder_},  // the folder as named: "../"
-            {file, folder_ / "sub", 1, folder_ / "sub"},  // no folder in the name: none is made current
+            {file, folder_ / "sub", 1,
+             folder_ / "sub"},  // no folder in the name: none is made current
             {"sub/" + backslashed, folder_, 1, folder_ / "sub"},
             {"broken/" + file, folder_, 0, folder_},
             {"missing/" + file, folder_, 0, folder_},
         };
         for (const Case& c : cases) {
             EXPECT_EQ(import(c.name, c.from), c.result) << c.name;
-            EXPECT_TRUE(fs::equivalent(fs::current_path(), c.current)) << c.name << " left " << fs::current_path();
+            EXPECT_TRUE(fs::equivalent(fs::current_path(), c.current))
+                << c.name << " left " << fs::current_path();
         }
         delete importer;
     }
@@ -258,10 +245,14 @@ TEST_F(ImportDriver, NewerFormatsAreRefusedUnlessTheSettingsFileTurnsThemOn) {
     };
     const Case cases[] = {
         {TARNWICK_PATH, "Tarnwick.ini", "ReadLWO3", lwo3,
-         "a LightWave LWO3 object: this version is not supported (Tarnwick.ini, [Import] ReadLWO3=1 reads it)", true},
+         "a LightWave LWO3 object: this version is not supported (Tarnwick.ini, [Import] "
+         "ReadLWO3=1 reads it)",
+         true},
         {OSTREVAN_PATH, "Ostrevan.ini", "ReadVer11", ver11,
-         "a Metasequoia \"Format Text Ver 1.1\" document: this version is not supported (Ostrevan.ini, [Import] "
-         "ReadVer11=1 reads it)", false},
+         "a Metasequoia \"Format Text Ver 1.1\" document: this version is not supported "
+         "(Ostrevan.ini, [Import] "
+         "ReadVer11=1 reads it)",
+         false},
     };
     setDebugOutput(recordDebugLine);
     for (const Case& c : cases) {
@@ -283,7 +274,8 @@ TEST_F(ImportDriver, NewerFormatsAreRefusedUnlessTheSettingsFileTurnsThemOn) {
         };
         for (const Setting& s : settingsCases) {
             std::string contents = s.contents ? s.contents : "";
-            if (contents.find("KEY") != std::string::npos) contents.replace(contents.find("KEY"), 3, c.key);
+            if (contents.find("KEY") != std::string::npos)
+                contents.replace(contents.find("KEY"), 3, c.key);
             fs::remove(settings);
             if (s.contents) writeFile(settings, contents);
             HostScene host;
@@ -291,7 +283,9 @@ TEST_F(ImportDriver, NewerFormatsAreRefusedUnlessTheSettingsFileTurnsThemOn) {
             HostImport imports(host);
             debugLines.clear();
             clearLastFailure();
-            EXPECT_EQ(importer->DoImport((folder_ / "model").string().c_str(), &imports, &host, FALSE), 0) << contents;
+            EXPECT_EQ(
+                importer->DoImport((folder_ / "model").string().c_str(), &imports, &host, FALSE), 0)
+                << contents;
             EXPECT_STREQ(lastFailure(), c.reason) << contents;
             if (s.debugLine) {
                 ASSERT_EQ(debugLines.size(), 1u) << contents;
@@ -305,7 +299,9 @@ TEST_F(ImportDriver, NewerFormatsAreRefusedUnlessTheSettingsFileTurnsThemOn) {
             HostScene host;
             host.SetPluginConfigFolder((folder_ / "plugcfg").string());
             HostImport imports(host);
-            EXPECT_EQ(importer->DoImport((folder_ / "model").string().c_str(), &imports, &host, FALSE), 1) << lastFailure();
+            EXPECT_EQ(
+                importer->DoImport((folder_ / "model").string().c_str(), &imports, &host, FALSE), 1)
+                << lastFailure();
             EXPECT_EQ(host.NodesInOrder().size(), 1u);
         }
         delete importer;

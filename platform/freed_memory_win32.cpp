@@ -1,5 +1,0 @@
-#include "platform/freed_memory.h"
-
-#include <malloc.h>
-
-void returnFreedMemory() { _heapmin(); }
