@@ -4,7 +4,7 @@
 #pragma once
 
 #include "host/capture_node_steps.h"
-#include "model/large_blocks.h"
+#include "platform/large_blocks.h"
 #include "passes/merge_triangles.h"
 #include "sdk/adj_edge_list.h"
 

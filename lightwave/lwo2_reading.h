@@ -13,7 +13,7 @@
 #include "lightwave/encoding.h"
 #include "lightwave/nested_chunks.h"
 #include "lightwave/reader_names_growth.h"
-#include "model/large_blocks.h"
+#include "platform/large_blocks.h"
 #include "model/scene.h"
 
 constexpr long long ChunkRanShort = -1;

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "lightwave/encoding.h"
-#include "model/large_blocks.h"
 #include "model/scene.h"
+#include "platform/large_blocks.h"
 
 // The format counts a polygon's corners in 10 bits.
 constexpr int MaxPolygonCorners = 1023;

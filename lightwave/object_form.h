@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "lightwave/encoding.h"
-#include "model/large_blocks.h"
+#include "platform/large_blocks.h"
 
 struct ObjectChunk {
     std::uint32_t id = 0;
-    std::uint32_t length = 0;           // stated content length
+    std::uint32_t length = 0;            // stated content length
     const std::uint8_t* data = nullptr;  // `length` bytes of content
 
     ByteReader content() const { return ByteReader(data, length); }

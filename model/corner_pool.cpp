@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <new>
 
-#include "model/large_blocks.h"
+#include "platform/large_blocks.h"
 
 namespace {
 
@@ -15,7 +15,7 @@ constexpr std::size_t headerBytes = headerUnits * unitBytes;
 // Larger blocks (polygons of more than about 200 corners) come from the heap: they are rare and
 // would scatter the free lists.
 constexpr std::size_t largestPooledUnits = 512;
-// Large chunks come from the source of large blocks (see large_blocks.h).
+// Large chunks come from the source of large blocks (see platform/large_blocks.h).
 constexpr std::size_t largestChunkBytes = 16 * 1024 * 1024;
 
 struct BlockHeader {
@@ -25,7 +25,8 @@ struct BlockHeader {
 static_assert(sizeof(BlockHeader) <= headerBytes, "the block header fits its units");
 
 BlockHeader* headerOf(const void* block) {
-    return reinterpret_cast<BlockHeader*>(const_cast<char*>(static_cast<const char*>(block)) - headerBytes);
+    return reinterpret_cast<BlockHeader*>(const_cast<char*>(static_cast<const char*>(block)) -
+                                          headerBytes);
 }
 
 // Units of a block with `bytes` of data, header included; 0 when the size cannot be represented.
@@ -48,7 +49,7 @@ void* CornerPool::allocate(CornerPool* pool, std::size_t bytes) {
         raw = pool->take(units);
     } else {
         pool = nullptr;
-        raw = ::operator new(units * unitBytes, std::nothrow);
+        raw = ::operator new(units* unitBytes, std::nothrow);
     }
     if (!raw) return nullptr;
     static_cast<BlockHeader*>(raw)->pool = pool;
@@ -59,11 +60,15 @@ void* CornerPool::allocate(CornerPool* pool, std::size_t bytes) {
 void CornerPool::release(void* block) {
     if (!block) return;
     BlockHeader* header = headerOf(block);
-    if (header->pool) header->pool->recycle(header, header->units);
-    else ::operator delete(static_cast<void*>(header));
+    if (header->pool)
+        header->pool->recycle(header, header->units);
+    else
+        ::operator delete(static_cast<void*>(header));
 }
 
-CornerPool* CornerPool::poolOf(const void* block) { return block ? headerOf(block)->pool : nullptr; }
+CornerPool* CornerPool::poolOf(const void* block) {
+    return block ? headerOf(block)->pool : nullptr;
+}
 
 void* CornerPool::take(std::size_t units) {
     if (units < freeLists_.size() && freeLists_[units]) {

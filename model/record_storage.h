@@ -11,15 +11,16 @@
 #include <cstdint>
 #include <new>
 
-#include "model/large_blocks.h"
+#include "platform/large_blocks.h"
 
 namespace record_storage {
 
 struct Header {
     std::size_t constructed;
 };
-constexpr std::size_t headerBytes = alignof(std::max_align_t) > sizeof(Header) ? alignof(std::max_align_t)
-                                                                             : sizeof(Header);
+constexpr std::size_t headerBytes = alignof(std::max_align_t) > sizeof(Header)
+                                        ? alignof(std::max_align_t)
+                                        : sizeof(Header);
 
 template <class T>
 Header* headerOf(T* items) {
@@ -92,7 +93,8 @@ bool resize(T*& items, int count, int& capacity, int n, Relocate relocateRecord)
     }
     std::size_t reserve = wanted;
     // Growth reserves half as much again as before, so that repeated small steps stay cheap.
-    if (wanted > storage && storage > 0 && storage + storage / 2 > wanted) reserve = storage + storage / 2;
+    if (wanted > storage && storage > 0 && storage + storage / 2 > wanted)
+        reserve = storage + storage / 2;
     T* fresh = allocate<T>(reserve);
     if (!fresh && reserve != wanted) fresh = allocate<T>(wanted);
     if (!fresh) return false;

@@ -1,6 +1,4 @@
 // Turns per-corner colour values into colour entries shared by the corners around each point.
-#include "passes/import_cleanup.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -8,7 +6,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "model/large_blocks.h"
+#include "passes/import_cleanup.h"
+#include "platform/large_blocks.h"
 
 namespace {
 
@@ -75,7 +74,8 @@ void shareEqualColorsPerPoint(SceneObject& object) {
         for (int c = 0; c < polygon.cornerCount; ++c) {
             int point = polygon.cornerPoints[c];
             int entry = polygon.cornerColors[c];
-            if (point < 0 || point >= object.pointCount || entry < 0 || entry >= object.colorCount) continue;
+            if (point < 0 || point >= object.pointCount || entry < 0 || entry >= object.colorCount)
+                continue;
             KeyedSlot k;
             if (!colorKey(object.colors[entry].color, k.key)) continue;
             k.point = point;
@@ -115,7 +115,9 @@ void expandObjectColors(SceneObject& object) {
 struct PointColor {
     int point;
     uint32_t key[4];
-    bool operator==(const PointColor& o) const { return point == o.point && std::equal(key, key + 4, o.key); }
+    bool operator==(const PointColor& o) const {
+        return point == o.point && std::equal(key, key + 4, o.key);
+    }
 };
 
 struct PointColorHash {

@@ -15,7 +15,7 @@
 #include <type_traits>
 
 #include "model/flags.h"
-#include "model/large_blocks.h"
+#include "platform/large_blocks.h"
 #include "model/scene_object.h"
 
 // Rebuilds the modelled polygons of an object from its polygon records and compacts it.

@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>  // defines __GLIBC__ where the C library is glibc
@@ -7,13 +6,15 @@
 #include <map>
 #include <mutex>
 
-#include "platform/page_blocks.h"
+#include "platform/large_blocks.h"
 
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
 #include <sys/mman.h>
 #include <unistd.h>
+
+namespace large_blocks {
 
 namespace {
 
@@ -36,9 +37,8 @@ std::size_t pageBytes() {
     return page;
 }
 
-// The size of a large page (2 MiB on x86-64). Fresh blocks start on a large-page boundary, and
-// kept pages moved into a block keep their place within the large pages, so that the large pages
-// stay whole: one split into small pages makes every later access to it slower.
+// The size of a large page (2 MiB on x86-64). Fresh blocks start on a large-page boundary, so that
+// their large pages lie whole within them: a fault fills a whole large page.
 std::size_t largePageBytes() {
     static const std::size_t large = [] {
         std::size_t bytes = 0;
@@ -120,80 +120,14 @@ void* mapFresh(std::size_t length) {
     return block;
 }
 
-// Moves the pages of [from, from + length) to `to`, replacing what is mapped there, without
-// copying them. Returns how many bytes from the start were moved: all of them unless the system
-// refuses. A range may span several mappings (kept ranges are joined across them), which older
-// systems move only one at a time, so a refused move is tried again in smaller pieces, ending on
-// large-page boundaries where they can.
-std::size_t movePages(std::uintptr_t from, std::size_t length, std::uintptr_t to) {
-    const std::size_t page = pageBytes(), large = largePageBytes();
-    std::size_t moved = 0;
-    while (moved < length) {
-        std::size_t piece = length - moved;
-        while (mremap(reinterpret_cast<void*>(from + moved), piece, piece,
-                      MREMAP_MAYMOVE | MREMAP_FIXED,
-                      reinterpret_cast<void*>(to + moved)) == MAP_FAILED) {
-            if (errno != EFAULT || piece == page) return moved;
-            const std::uintptr_t half = from + moved + piece / 2;
-            const std::uintptr_t end =
-                half / large * large > from + moved ? half / large * large : half / page * page;
-            piece = std::max(page, std::size_t(end - (from + moved)));
-        }
-        moved += piece;
-    }
-    return moved;
-}
-
-// A block of `length` made of kept ranges too small to serve it alone, largest first, moved into
-// one new mapping, each where it lines up with the block's large pages as it did with its own.
-// Whatever they do not cover is fresh. Returns null when nothing is kept; else `fresh` is set to
-// the block's bytes that did not come from kept ranges. The kept pages are written already, so
-// a large array put together from them costs no trap or clearing where they lie.
-void* gatherKept(std::size_t length, std::size_t& fresh) {
-    std::lock_guard<std::mutex> hold(keptLock);
-    if (kept.empty()) return nullptr;
-    void* block = mapFresh(length);
-    if (!block) return nullptr;
-    const auto start = reinterpret_cast<std::uintptr_t>(block);
-    const std::size_t large = largePageBytes();
-    std::size_t filled = 0;
-    fresh = length;
-    while (filled < length && !kept.empty()) {
-        auto largest = kept.begin();
-        for (auto it = kept.begin(); it != kept.end(); ++it)
-            if (it->second > largest->second) largest = it;
-        const std::uintptr_t from = largest->first;
-        const std::size_t size = largest->second;
-        // The first place from `filled` on at the same offset within a large page.
-        const std::size_t at = filled + ((from % large) + large - (start + filled) % large) % large;
-        if (at >= length) break;
-        const std::size_t wanted = std::min(size, length - at);
-        const std::size_t moved = movePages(from, wanted, start + at);
-        kept.erase(largest);
-        if (moved < size) kept.emplace(from + moved, size - moved);
-        keptBytes -= moved;
-        fresh -= moved;
-        filled = at + moved;
-        if (moved < wanted) break;  // the system refused; the rest of the block stays fresh
-    }
-    return block;
-}
-
 }  // namespace
 
 void* takePageBlock(std::size_t bytes) {
     const std::size_t length = pagesFor(bytes);
     if (length == 0) return nullptr;
     if (void* block = takeKept(length)) return block;
-    std::size_t fresh = 0;
-    if (void* block = gatherKept(length, fresh)) {
-        // Kept memory that the block could not take in gives way to its fresh part, so that
-        // keeping never makes the process larger than it would be without.
-        releaseKept(fresh);
-        return block;
-    }
-    // Nothing is kept, or the system refused a new mapping; in the latter case kept memory gives
-    // way to the block.
+    // No kept range holds the block: kept memory gives way to it, so that keeping never makes the
+    // process larger than it would be without.
     releaseKept(length);
     if (void* block = mapFresh(length)) return block;
     // The kept ranges may be what stands in the way.
@@ -257,3 +191,5 @@ std::size_t keptPageBlockBytes() {
     std::lock_guard<std::mutex> hold(keptLock);
     return keptBytes;
 }
+
+}  // namespace large_blocks

@@ -3,7 +3,9 @@
 
 #include <atomic>
 
-#include "platform/page_blocks.h"
+#include "platform/large_blocks.h"
+
+namespace large_blocks {
 
 namespace {
 
@@ -31,3 +33,5 @@ MemoryScope::MemoryScope() { ++openScopes; }
 MemoryScope::~MemoryScope() {
     if (--openScopes == 0) _heapmin();
 }
+
+}  // namespace large_blocks

@@ -54,9 +54,10 @@ void sortSides(Side* begin, Side* end) {
 // an edge of its own. `partner` receives, per starting side, the face that joined it (UNDEFINED
 // for none), and JoinedSide for a joining side. Returns how many sides start an edge.
 class PairSides {
-public:
+  public:
     std::size_t run(const Side* begin, const Side* end, DWORD* partner) {
-        // Most pairs of vertices have one side (a border) or two running opposite ways (an inner edge).
+        // Most pairs of vertices have one side (a border) or two running opposite ways (an inner
+        // edge).
         if (end - begin == 1) {
             partner[sequenceOf(*begin)] = UNDEFINED;
             return 1;
@@ -75,7 +76,7 @@ public:
         return runQueues(begin, end, partner);
     }
 
-private:
+  private:
     // Any number of sides: a queue of waiting edges per direction.
     std::size_t runQueues(const Side* begin, const Side* end, DWORD* partner) {
         waiting_[0].clear();
@@ -108,14 +109,15 @@ private:
 
 // Room for `count` entries from the host's allocator, left unset for the caller to fill.
 class UnsetTable {
-public:
-    explicit UnsetTable(std::size_t count) : count_(count), items_(HostAllocator<DWORD>().allocate(count)) {}
-    ~UnsetTable() { HostAllocator<DWORD>().deallocate(items_, count_); }
+  public:
+    explicit UnsetTable(std::size_t count)
+        : count_(count), items_(large_blocks::Allocator<DWORD>().allocate(count)) {}
+    ~UnsetTable() { large_blocks::Allocator<DWORD>().deallocate(items_, count_); }
     UnsetTable(const UnsetTable&) = delete;
     UnsetTable& operator=(const UnsetTable&) = delete;
     DWORD* data() const { return items_; }
 
-private:
+  private:
     std::size_t count_;
     DWORD* items_;
 };
@@ -138,7 +140,7 @@ int MEdge::Visible(const Face* faces) const {
 }
 
 AdjEdgeList::AdjEdgeList(const Mesh& mesh) : nverts(mesh.getNumVerts()) {
-    const HostArray<Face>& faces = mesh.faces;
+    const large_blocks::Vector<Face>& faces = mesh.faces;
     const DWORD vertexCount = DWORD(nverts);
     const std::size_t sideCount = faces.size() * 3;
     // Edge indices are ints, so a larger mesh cannot be listed; its list stays empty.
@@ -149,7 +151,7 @@ AdjEdgeList::AdjEdgeList(const Mesh& mesh) : nverts(mesh.getNumVerts()) {
 
     // Sides filed by lower vertex. Counts go to offsets[u + 2], so that after the running sum
     // offsets[u + 1] is where vertex u's sides begin and filling moves it to where they end.
-    HostArray<std::uint32_t> offsets(std::size_t(vertexCount) + 2, 0);
+    large_blocks::Vector<std::uint32_t> offsets(std::size_t(vertexCount) + 2, 0);
     for (const Face& face : faces) {
         if (!usable(face, vertexCount)) continue;
         for (int side = 0; side < 3; ++side) {
@@ -176,7 +178,8 @@ AdjEdgeList::AdjEdgeList(const Mesh& mesh) : nverts(mesh.getNumVerts()) {
                 continue;
             }
             const DWORD lower = std::min(a, b);
-            sides[offsets[std::size_t(lower) + 1]++] = makeSide(std::max(a, b), sequence, a == lower);
+            sides[offsets[std::size_t(lower) + 1]++] =
+                makeSide(std::max(a, b), sequence, a == lower);
         }
     }
 
@@ -204,7 +207,8 @@ AdjEdgeList::AdjEdgeList(const Mesh& mesh) : nverts(mesh.getNumVerts()) {
     starts_ = std::move(offsets);
     firstEdges_.resize(pairCount);
 
-    // Edges in the order their starting sides come; the table then maps a starting side to its edge.
+    // Edges in the order their starting sides come; the table then maps a starting side to its
+    // edge.
     edges.reserve(startingCount);
     for (std::size_t f = 0; f < faces.size(); ++f) {
         const Face& face = faces[f];
@@ -229,7 +233,7 @@ int AdjEdgeList::FindEdge(DWORD v0, DWORD v1) const {
     const DWORD lower = std::min(v0, v1), upper = std::max(v0, v1);
     const Neighbour* begin = firstEdges_.data() + starts_[lower];
     const Neighbour* end = firstEdges_.data() + starts_[lower + 1];
-    const Neighbour* found =
-        std::lower_bound(begin, end, upper, [](const Neighbour& n, DWORD v) { return n.vertex < v; });
+    const Neighbour* found = std::lower_bound(
+        begin, end, upper, [](const Neighbour& n, DWORD v) { return n.vertex < v; });
     return found != end && found->vertex == upper ? int(found->firstEdge) : -1;
 }

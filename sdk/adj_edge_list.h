@@ -11,21 +11,21 @@ constexpr DWORD UNDEFINED = 0xFFFFFFFF;
 
 // One edge: its two vertices and the faces on either side (f[1] is UNDEFINED on a border edge).
 class MEdge {
-public:
+  public:
     DWORD v[2] = {UNDEFINED, UNDEFINED};
     DWORD f[2] = {UNDEFINED, UNDEFINED};
 
     // Non-zero when either face beside the edge shows it; 0 when every face beside it hides it.
     // `faces` is the face array of the mesh the list was built over.
     int Visible(const Face* faces) const;
-    int Visible(const HostArray<Face>& faces) const { return Visible(faces.data()); }
+    int Visible(const large_blocks::Vector<Face>& faces) const { return Visible(faces.data()); }
     // The face on the other side of face `face` (UNDEFINED when none).
     DWORD OtherFace(DWORD face) const { return f[0] == face ? f[1] : f[0]; }
 };
 
 class AdjEdgeList {
-public:
-    HostArray<MEdge> edges;
+  public:
+    large_blocks::Vector<MEdge> edges;
     int nverts = 0;
 
     // Face by face, sides 0, 1, 2: a side from a to b joins the oldest edge that a face made
@@ -48,14 +48,15 @@ public:
     // (the other vertex and the side's number), so an entry is left unset until written.
     struct Neighbour {
         Neighbour() {}
-        Neighbour(DWORD vertex_, std::uint32_t firstEdge_) : vertex(vertex_), firstEdge(firstEdge_) {}
+        Neighbour(DWORD vertex_, std::uint32_t firstEdge_)
+            : vertex(vertex_), firstEdge(firstEdge_) {}
         DWORD vertex;
         std::uint32_t firstEdge;
     };
 
-private:
+  private:
     // Per vertex u, the vertices v > u that share an edge with it, in increasing order: entries
     // firstEdges_[starts_[u]] up to starts_[u + 1].
-    HostArray<std::uint32_t> starts_;
-    HostArray<Neighbour> firstEdges_;
+    large_blocks::Vector<std::uint32_t> starts_;
+    large_blocks::Vector<Neighbour> firstEdges_;
 };

@@ -21,7 +21,7 @@ namespace {
 
 // Resizes one array; without keep every entry (old and new) takes the default value.
 template <class T>
-BOOL resizeArray(HostArray<T>& array, int n, BOOL keep) {
+BOOL resizeArray(large_blocks::Vector<T>& array, int n, BOOL keep) {
     if (n < 0) return FALSE;
     if (!keep) array.clear();
     array.resize(size_t(n));
@@ -62,7 +62,8 @@ void Mesh::buildNormals() {
     for (size_t f = 0; f < faces.size(); ++f) {
         const Face& face = faces[f];
         if (std::any_of(face.v, face.v + 3, [&](DWORD v) { return v >= verts.size(); })) continue;
-        Point3 n = CrossProd(verts[face.v[1]] - verts[face.v[0]], verts[face.v[2]] - verts[face.v[0]]);
+        Point3 n =
+            CrossProd(verts[face.v[1]] - verts[face.v[0]], verts[face.v[2]] - verts[face.v[0]]);
         faceNormals_[f] = Normalize(n);
         for (DWORD v : face.v) vertNormals_[v] += n;  // unnormalised: weighted by area
     }
@@ -71,11 +72,13 @@ void Mesh::buildNormals() {
 }
 
 Point3 Mesh::getFaceNormal(int f) const {
-    return normalsValid_ && f >= 0 && size_t(f) < faceNormals_.size() ? faceNormals_[size_t(f)] : Point3();
+    return normalsValid_ && f >= 0 && size_t(f) < faceNormals_.size() ? faceNormals_[size_t(f)]
+                                                                      : Point3();
 }
 
 Point3 Mesh::getNormal(int v) const {
-    return normalsValid_ && v >= 0 && size_t(v) < vertNormals_.size() ? vertNormals_[size_t(v)] : Point3();
+    return normalsValid_ && v >= 0 && size_t(v) < vertNormals_.size() ? vertNormals_[size_t(v)]
+                                                                      : Point3();
 }
 
 void Mesh::buildBoundingBox() {

@@ -2,7 +2,7 @@
 // texture vertices and faces, vertex colours and colour faces, normals and bounding box.
 #pragma once
 
-#include "sdk/host_array.h"
+#include "platform/large_blocks.h"
 #include "sdk/max_types.h"
 #include "sdk/point3.h"
 
@@ -15,14 +15,18 @@ constexpr DWORD EDGE_VIS = 1;
 constexpr DWORD EDGE_INVIS = 0;
 
 class Face {
-public:
+  public:
     DWORD v[3] = {0, 0, 0};
     DWORD smGroup = 0;
     // Low bits: edge visibility; high 16 bits: material id. A new face shows all three edges
     // and has material id 0.
     DWORD flags = EDGE_ALL;
 
-    void setVerts(DWORD a, DWORD b, DWORD c) { v[0] = a; v[1] = b; v[2] = c; }
+    void setVerts(DWORD a, DWORD b, DWORD c) {
+        v[0] = a;
+        v[1] = b;
+        v[2] = c;
+    }
     DWORD getVert(int i) const { return v[i]; }
     // Each argument: non-zero makes that edge visible.
     void setEdgeVisFlags(DWORD va, DWORD vb, DWORD vc);
@@ -37,23 +41,27 @@ public:
 
 // Three indices into the texture vertices (or, for colour faces, into the vertex colours).
 class TVFace {
-public:
+  public:
     DWORD t[3] = {0, 0, 0};
 
-    void setTVerts(DWORD a, DWORD b, DWORD c) { t[0] = a; t[1] = b; t[2] = c; }
+    void setTVerts(DWORD a, DWORD b, DWORD c) {
+        t[0] = a;
+        t[1] = b;
+        t[2] = c;
+    }
     DWORD getTVert(int i) const { return t[i]; }
 };
 
 // The arrays are public as in the host; resize them only with the set... operations, which keep
 // the per-face arrays parallel. A resizer with keep = false clears the kept entries to defaults.
 class Mesh {
-public:
-    HostArray<Point3> verts;
-    HostArray<Face> faces;
-    HostArray<UVVert> tVerts;
-    HostArray<TVFace> tvFace;
-    HostArray<VertColor> vertCol;
-    HostArray<TVFace> vcFace;
+  public:
+    large_blocks::Vector<Point3> verts;
+    large_blocks::Vector<Face> faces;
+    large_blocks::Vector<UVVert> tVerts;
+    large_blocks::Vector<TVFace> tvFace;
+    large_blocks::Vector<VertColor> vertCol;
+    large_blocks::Vector<TVFace> vcFace;
 
     int getNumVerts() const { return int(verts.size()); }
     int getNumFaces() const { return int(faces.size()); }
@@ -90,8 +98,8 @@ public:
     void InvalidateEdgeList() { ++edgeListInvalidations_; }
     int edgeListInvalidations() const { return edgeListInvalidations_; }
 
-private:
-    HostArray<Point3> faceNormals_, vertNormals_;
+  private:
+    large_blocks::Vector<Point3> faceNormals_, vertNormals_;
     bool normalsValid_ = false;
     Box3 bbox_;
     int edgeListInvalidations_ = 0;

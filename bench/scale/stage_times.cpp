@@ -17,8 +17,7 @@
 #include "lightwave/lwo2_writer.h"
 #include "lightwave/object_reader.h"
 #include "metasequoia/mqo_reader.h"
-#include "model/large_blocks.h"
-#include "platform/page_blocks.h"
+#include "platform/large_blocks.h"
 #include "sdk/host_scene.h"
 
 namespace {
@@ -75,13 +74,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: stage_times INPUT OUTPUT.lwo\n");
         return 2;
     }
-    // As the plug-ins do from loading on.
-    large_blocks::setSource(takePageBlock, givePageBlock);
     const std::string input = argv[1];
     HostScene host;
     Stage read("read"), build("build"), capture("capture"), write("write");
     {
-        MemoryScope memory;  // the import call's, as its driver opens it
+        large_blocks::MemoryScope memory;  // the import call's, as its driver opens it
         Scene scene;
         const bool ok = timeStage(read, [&] {
             return endsWith(input, ".mqo")
@@ -96,7 +93,7 @@ int main(int argc, char** argv) {
         });
     }
     {
-        MemoryScope memory;  // the export call's
+        large_blocks::MemoryScope memory;  // the export call's
         Scene scene;
         timeStage(capture, [&] {
             captureScene(scene, &host);

@@ -9,7 +9,7 @@
 #include "host/mesh_builder.h"
 #include "model/paths.h"
 #include "model/scene.h"
-#include "platform/page_blocks.h"
+#include "platform/large_blocks.h"
 #include "platform/platform.h"
 #include "plugins/shell/host_progress.h"
 #include "sdk/plugin_api.h"
@@ -21,7 +21,7 @@
 template <class Writer>
 int runExport(Writer writer, const char* name, Interface* host, DWORD options) {
     if (!name || !host) return 0;
-    MemoryScope memory;  // declared first: ends after the Scene is destroyed
+    large_blocks::MemoryScope memory;  // declared first: ends after the Scene is destroyed
     HostProgress progress(host, "Export");
     progress.stage("capturing the scene");
     Scene scene;
@@ -42,7 +42,7 @@ int runExport(Writer writer, const char* name, Interface* host, DWORD options) {
 template <class Reader>
 int runImport(Reader reader, const char* name, ImpInterface* importer, Interface* host) {
     if (!name) return 0;
-    MemoryScope memory;  // declared first: ends after the Scene is destroyed
+    large_blocks::MemoryScope memory;  // declared first: ends after the Scene is destroyed
     HostProgress progress(host, "Import");
     progress.stage("reading");
     Scene scene;

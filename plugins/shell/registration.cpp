@@ -5,9 +5,6 @@
 #include "plugins/shell/scene_exporter.h"
 #include "plugins/shell/scene_importer.h"
 
-#include "model/large_blocks.h"
-#include "platform/page_blocks.h"
-
 #ifdef _WIN32
 #define SUITE_ENTRY  // published by the .def file
 #else
@@ -28,7 +25,7 @@ const char* categoryOf(PluginKind kind) {
 namespace {
 
 class SuiteClassDesc : public ClassDesc {
-public:
+  public:
     int IsPublic() override { return 1; }
     // Each call makes a new, independent object, returned as the SDK interface pointer the host
     // expects for this super class.
@@ -47,12 +44,6 @@ public:
 
 // Lives from loading to unloading of the library.
 SuiteClassDesc classDesc;
-
-// From loading on, the model's large arrays come from the platform's page blocks, shared with
-// the host's mesh arrays and the other plug-ins, so that each reuses what the others freed.
-struct LargeBlockSource {
-    LargeBlockSource() { large_blocks::setSource(takePageBlock, givePageBlock); }
-} largeBlockSource;
 
 }  // namespace
 

@@ -1,11 +1,8 @@
 // Page blocks: inside a memory scope given-back blocks are kept and serve later blocks (split and
 // joined as needed) until the outermost scope ends; outside one they go straight back. Fresh ones
 // ask for large pages, and the host's large mesh arrays are made of them.
-#include "platform/page_blocks.h"
-
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -13,9 +10,15 @@
 #include <sstream>
 #include <string>
 
+#include "platform/large_blocks.h"
 #include "sdk/mesh.h"
 
 namespace {
+
+using large_blocks::givePageBlock;
+using large_blocks::keptPageBlockBytes;
+using large_blocks::MemoryScope;
+using large_blocks::takePageBlock;
 
 constexpr std::size_t MiB = 1u << 20;
 
@@ -53,8 +56,8 @@ TEST_F(PageBlocks, GivenBackBlocksServeLaterOnesSplitAndJoined) {
     givePageBlock(b, 3 * MiB);
     EXPECT_EQ(take(8 * MiB), a);
 
-    // A size no kept range holds takes in all that is kept (see the gathering below), so that
-    // keeping never adds to the process's size.
+    // For a size no kept range holds, kept memory gives way to a fresh block, so that keeping
+    // never adds to the process's size.
     givePageBlock(a, 8 * MiB);
     char* e = take(2 * MiB);
     EXPECT_EQ(e, a);
@@ -123,53 +126,6 @@ TEST_F(PageBlocks, FreshBlocksAskForLargePages) {
     givePageBlock(block, 8 * MiB);
 }
 
-namespace {
-
-// The kibibytes of large pages in the mapping that holds `address`.
-long largePageKiB(const void* address) {
-    std::istringstream line(mappingLine(address, "AnonHugePages:"));
-    std::string name;
-    long kib = 0;
-    line >> name >> kib;
-    return kib;
-}
-
-}  // namespace
-
-// Kept ranges that are each too small for a block are moved together into it: their pages, with
-// what was written there, and still as large pages, rather than fresh memory to be cleared.
-TEST_F(PageBlocks, KeptRangesTooSmallAloneAreGatheredIntoOneBlock) {
-    char* first = take(8 * MiB);
-    char* between = take(2 * MiB);  // stays taken, so the other two do not join
-    char* second = take(4 * MiB);
-    ASSERT_TRUE(first && between && second);
-    std::memset(first, 'f', 8 * MiB);
-    std::memset(second, 's', 4 * MiB);
-    const bool largePages = largePageKiB(first) > 0;
-    givePageBlock(first, 8 * MiB);
-    // What is kept of the first starts 1 MiB into a large page: [3 MiB, 8 MiB) of it.
-    char* cut = take(3 * MiB);
-    ASSERT_EQ(cut, first);
-    givePageBlock(second, 4 * MiB);
-    ASSERT_EQ(keptPageBlockBytes(), 9 * MiB);
-
-    char* whole = take(12 * MiB);
-    ASSERT_NE(whole, nullptr);
-    EXPECT_EQ(keptPageBlockBytes(), 0u);
-    // Both ranges are in it, each at the offset within a large page it had before.
-    EXPECT_EQ(std::count(whole, whole + 12 * MiB, 'f'), long(5 * MiB));
-    EXPECT_EQ(std::count(whole, whole + 12 * MiB, 's'), long(4 * MiB));
-    EXPECT_EQ(whole[1 * MiB], 'f');
-    EXPECT_EQ(whole[6 * MiB], 's');
-    if (largePages) {
-        EXPECT_GT(largePageKiB(whole + 1 * MiB), 0);
-        EXPECT_GT(largePageKiB(whole + 6 * MiB), 0);
-    }
-    std::memset(whole, 0, 12 * MiB);  // writable throughout
-    givePageBlock(whole, 12 * MiB);
-    givePageBlock(cut, 3 * MiB);
-    givePageBlock(between, 2 * MiB);
-}
 #endif
 
 TEST_F(PageBlocks, LargeMeshArraysAreKeptWhenFreedAndSmallOnesAreNot) {
