@@ -3,8 +3,6 @@
 // blocks of their own, made only when a corner's value is first set: until then the array is null
 // and every corner holds the default value. Polygons of an object take their blocks from the
 // object's corner pool.
-#include "model/record_relocation.h"
-
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -12,6 +10,8 @@
 #include <utility>
 
 #include "model/corner_pool.h"
+#include "model/record_relocation.h"
+#include "model/scene_object.h"
 
 namespace {
 
@@ -122,7 +122,9 @@ void MeshPolygon::reset() {
     material = -1;
 }
 
-void MeshPolygon::copyFrom(const MeshPolygon& other) { copyFrom(other, CornerPool::poolOf(cornerPoints)); }
+void MeshPolygon::copyFrom(const MeshPolygon& other) {
+    copyFrom(other, CornerPool::poolOf(cornerPoints));
+}
 
 void MeshPolygon::copyFrom(const MeshPolygon& other, CornerPool* pool) {
     if (&other == this) return;
@@ -174,7 +176,9 @@ const Color4& MeshPolygon::cornerColorValue(int i) const {
     return valueAt(cornerColorValues, i, defaultColorValue);
 }
 
-const Color4& MeshPolygon::cornerAuxColor(int i) const { return valueAt(cornerAuxColors, i, defaultAuxColor); }
+const Color4& MeshPolygon::cornerAuxColor(int i) const {
+    return valueAt(cornerAuxColors, i, defaultAuxColor);
+}
 
 void MeshPolygon::setCornerNormalVector(int i, const Vec3& v) {
     if (i >= 0 && i < cornerCount) setValue(*this, cornerNormalVectors, i, v, defaultNormalVector);
@@ -188,11 +192,17 @@ void MeshPolygon::setCornerAuxColor(int i, const Color4& c) {
     if (i >= 0 && i < cornerCount) setValue(*this, cornerAuxColors, i, c, defaultAuxColor);
 }
 
-Vec3* MeshPolygon::normalVectorsToWrite() { return valuesToWrite(*this, cornerNormalVectors, defaultNormalVector); }
+Vec3* MeshPolygon::normalVectorsToWrite() {
+    return valuesToWrite(*this, cornerNormalVectors, defaultNormalVector);
+}
 
-Color4* MeshPolygon::colorValuesToWrite() { return valuesToWrite(*this, cornerColorValues, defaultColorValue); }
+Color4* MeshPolygon::colorValuesToWrite() {
+    return valuesToWrite(*this, cornerColorValues, defaultColorValue);
+}
 
-Color4* MeshPolygon::auxColorsToWrite() { return valuesToWrite(*this, cornerAuxColors, defaultAuxColor); }
+Color4* MeshPolygon::auxColorsToWrite() {
+    return valuesToWrite(*this, cornerAuxColors, defaultAuxColor);
+}
 
 void MeshPolygon::reverse() {
     const int n = cornerCount;
@@ -215,8 +225,10 @@ void MeshPolygon::reverse() {
         for (int i = 0; i < n; ++i) cornerNormalVectors[i] = -cornerNormalVectors[i];
 }
 
-void swapRecords(MeshPolygon& a, MeshPolygon& b) {
+void SceneObject::swapPolygons(int first, int second) {
     using std::swap;
+    MeshPolygon& a = polygons[first];
+    MeshPolygon& b = polygons[second];
     swap(a.userData, b.userData);
     swap(a.flags, b.flags);
     swap(a.remap, b.remap);
@@ -234,7 +246,17 @@ void swapRecords(MeshPolygon& a, MeshPolygon& b) {
     swap(a.material, b.material);
 }
 
-void relocate(MeshPolygon& dst, MeshPolygon& src) {
+void SceneObject::takePolygon(int slot, MeshPolygon& built) {
+    MeshPolygon& target = polygons[slot];
+    if (CornerPool::poolOf(built.cornerPoints) == cornerPool()) {
+        movePolygon(target, built);
+    } else {
+        target.copyFrom(built, cornerPool());
+        built.reset();
+    }
+}
+
+void SceneObject::movePolygon(MeshPolygon& dst, MeshPolygon& src) {
     if (&dst == &src) return;
     dst.reset();
     copyHeaderAndFace(dst, src);

@@ -5,9 +5,8 @@
 #include "model/mesh_records.h"
 #include "model/scene_object.h"
 
+// Polygons move only within their object (SceneObject::takePolygon, swapPolygons), as their
+// corners belong to the object's pool.
 void relocate(MeshPoint& dst, MeshPoint& src);
-void relocate(MeshPolygon& dst, MeshPolygon& src);
-// Exchanges every value and owned array of two polygons (cheaper than three relocations).
-void swapRecords(MeshPolygon& a, MeshPolygon& b);
 // Takes every value copyFrom would copy (so reserved0 ends up 0) and the seven arrays and the name.
 void relocate(SceneObject& dst, SceneObject& src);

@@ -16,7 +16,6 @@ void copyMoves(T& dst, T& src) {
 }
 
 void pointMoves(MeshPoint& dst, MeshPoint& src) { relocate(dst, src); }
-void polygonMoves(MeshPolygon& dst, MeshPolygon& src) { relocate(dst, src); }
 
 template <class T>
 bool resizeArray(T*& items, int count, int& capacity, int n) {
@@ -64,7 +63,8 @@ int SceneObject::addPoint() {
 }
 
 int SceneObject::addEdge() {
-    return record_storage::add(edges, edgeCount, edgeCapacity, ObjectArrayStep, copyMoves<MeshEdge>);
+    return record_storage::add(edges, edgeCount, edgeCapacity, ObjectArrayStep,
+                               copyMoves<MeshEdge>);
 }
 
 int SceneObject::addUv() {
@@ -72,12 +72,13 @@ int SceneObject::addUv() {
 }
 
 int SceneObject::addColor() {
-    return record_storage::add(colors, colorCount, colorCapacity, ObjectArrayStep, copyMoves<ColorEntry>);
+    return record_storage::add(colors, colorCount, colorCapacity, ObjectArrayStep,
+                               copyMoves<ColorEntry>);
 }
 
 int SceneObject::addPolygon(int cornerCount) {
     const int index =
-        record_storage::add(polygons, polygonCount, polygonCapacity, ObjectArrayStep, polygonMoves);
+        record_storage::add(polygons, polygonCount, polygonCapacity, ObjectArrayStep, movePolygon);
     if (index >= 0) polygons[index].setCornerCount(cornerCount, this->cornerPool());
     return index;
 }
@@ -115,12 +116,14 @@ bool SceneObject::resizePoints(int n) {
 bool SceneObject::resizeEdges(int n) { return resizeArray(edges, edgeCount, edgeCapacity, n); }
 
 bool SceneObject::resizePolygons(int n) {
-    return record_storage::resize(polygons, polygonCount, polygonCapacity, n, polygonMoves);
+    return record_storage::resize(polygons, polygonCount, polygonCapacity, n, movePolygon);
 }
 
 bool SceneObject::resizeUvs(int n) { return resizeArray(uvs, uvCount, uvCapacity, n); }
 
-bool SceneObject::resizeNormals(int n) { return resizeArray(normals, normalCount, normalCapacity, n); }
+bool SceneObject::resizeNormals(int n) {
+    return resizeArray(normals, normalCount, normalCapacity, n);
+}
 
 bool SceneObject::resizeColors(int n) { return resizeArray(colors, colorCount, colorCapacity, n); }
 
@@ -150,7 +153,8 @@ void copyScalars(SceneObject& to, const SceneObject& other) {
 }
 
 template <class T>
-void takeArray(T*& items, int& count, int& capacity, T*& sourceItems, int& sourceCount, int& sourceCapacity) {
+void takeArray(T*& items, int& count, int& capacity, T*& sourceItems, int& sourceCount,
+               int& sourceCapacity) {
     record_storage::release(items);
     items = sourceItems;
     count = sourceCount;
@@ -169,13 +173,17 @@ void relocate(SceneObject& dst, SceneObject& src) {
     src.name = nullptr;
     dst.cornerPool_ = src.cornerPool_;  // dst.reset() released dst's own
     src.cornerPool_ = nullptr;
-    takeArray(dst.points, dst.pointCount, dst.pointCapacity, src.points, src.pointCount, src.pointCapacity);
-    takeArray(dst.edges, dst.edgeCount, dst.edgeCapacity, src.edges, src.edgeCount, src.edgeCapacity);
+    takeArray(dst.points, dst.pointCount, dst.pointCapacity, src.points, src.pointCount,
+              src.pointCapacity);
+    takeArray(dst.edges, dst.edgeCount, dst.edgeCapacity, src.edges, src.edgeCount,
+              src.edgeCapacity);
     takeArray(dst.polygons, dst.polygonCount, dst.polygonCapacity, src.polygons, src.polygonCount,
               src.polygonCapacity);
     takeArray(dst.uvs, dst.uvCount, dst.uvCapacity, src.uvs, src.uvCount, src.uvCapacity);
-    takeArray(dst.normals, dst.normalCount, dst.normalCapacity, src.normals, src.normalCount, src.normalCapacity);
-    takeArray(dst.colors, dst.colorCount, dst.colorCapacity, src.colors, src.colorCount, src.colorCapacity);
+    takeArray(dst.normals, dst.normalCount, dst.normalCapacity, src.normals, src.normalCount,
+              src.normalCapacity);
+    takeArray(dst.colors, dst.colorCount, dst.colorCapacity, src.colors, src.colorCount,
+              src.colorCapacity);
     takeArray(dst.keys, dst.keyCount, dst.keyCapacity, src.keys, src.keyCount, src.keyCapacity);
 }
 
@@ -209,7 +217,7 @@ namespace {
 // look-up would give.
 template <class T>
 class Renumbering {
-public:
+  public:
     // One pass numbers the entries in place until the first removed one, if any; only then are
     // they numbered again with the removals (which reads only the removed entries' remap values,
     // none of which the first pass wrote).
@@ -225,7 +233,7 @@ public:
         return index >= 0 && index < count_ ? index : -1;
     }
 
-private:
+  private:
     T* items_;
     int count_;
     bool removes_;
@@ -279,9 +287,10 @@ bool SceneObject::compact() {
 
     keepSurvivors(points, pointCount, pointCapacity, pointIndex.removes(), pointMoves);
     keepSurvivors(edges, edgeCount, edgeCapacity, edgeIndex.removes(), copyMoves<MeshEdge>);
-    keepSurvivors(normals, normalCount, normalCapacity, normalIndex.removes(), copyMoves<NormalEntry>);
+    keepSurvivors(normals, normalCount, normalCapacity, normalIndex.removes(),
+                  copyMoves<NormalEntry>);
     keepSurvivors(colors, colorCount, colorCapacity, colorIndex.removes(), copyMoves<ColorEntry>);
     keepSurvivors(uvs, uvCount, uvCapacity, uvIndex.removes(), copyMoves<UvEntry>);
-    keepSurvivors(polygons, polygonCount, polygonCapacity, removesPolygons, polygonMoves);
+    keepSurvivors(polygons, polygonCount, polygonCapacity, removesPolygons, movePolygon);
     return true;
 }

@@ -5,7 +5,7 @@
 #include "model/transform.h"
 
 class SceneObject {
-public:
+  public:
     void* hostNode = nullptr;  // host node created for this object by the import builder
     int parent = -1;
     int reserved0 = 0;  // not copied
@@ -17,8 +17,8 @@ public:
     Color4 color;
     Transform transform;
     Transform auxTransform;
-    int pointCount = 0, edgeCount = 0, polygonCount = 0, uvCount = 0, colorCount = 0, normalCount = 0,
-        keyCount = 0;
+    int pointCount = 0, edgeCount = 0, polygonCount = 0, uvCount = 0, colorCount = 0,
+        normalCount = 0, keyCount = 0;
     int pointCapacity = 0, edgeCapacity = 0, polygonCapacity = 0, uvCapacity = 0, colorCapacity = 0,
         normalCapacity = 0, keyCapacity = 0;
     MeshPoint* points = nullptr;
@@ -73,8 +73,18 @@ public:
     void releaseColors();
     // Also frees the storage of the corners.
     void releasePolygons();
+    // Polygon `slot` takes over `built`, which is left a default polygon. Corners from this
+    // object's pool are taken as they are; others (the heap's, another object's pool) are copied
+    // into it, since a pool's blocks go when its object goes.
+    void takePolygon(int slot, MeshPolygon& built);
+    // Exchanges polygons a and b with their corners.
+    void swapPolygons(int a, int b);
 
-private:
+  private:
     friend void relocate(SceneObject& dst, SceneObject& src);
+    // Moves a polygon's values and corner storage to another slot. Both slots must belong to
+    // this object, whose pool holds the corners: a polygon cannot move to another object this
+    // way (takePolygon copies what comes from elsewhere).
+    static void movePolygon(MeshPolygon& dst, MeshPolygon& src);
     CornerPool* cornerPool_ = nullptr;
 };

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "model/flags.h"
-#include "model/record_relocation.h"
 
 namespace {
 
@@ -77,7 +76,7 @@ void orderMergedLast(SceneObject& object, std::vector<char>& merged) {
     for (int p = 0; p < count; ++p) {
         if (object.polygons[p].flags & Deleted) continue;
         if (p != survivors) {
-            swapRecords(object.polygons[survivors], object.polygons[p]);
+            object.swapPolygons(survivors, p);
             merged[std::size_t(survivors)] = merged[std::size_t(p)];
         }
         ++survivors;
@@ -97,7 +96,7 @@ void orderMergedLast(SceneObject& object, std::vector<char>& merged) {
     for (int p = 0; p < survivors; ++p) {
         while (destination[std::size_t(p)] != p) {
             const int to = destination[std::size_t(p)];
-            swapRecords(object.polygons[to], object.polygons[p]);
+            object.swapPolygons(to, p);
             std::swap(destination[std::size_t(p)], destination[std::size_t(to)]);
         }
     }
@@ -126,7 +125,7 @@ bool mergeTriangles(SceneObject& object) {
     MeshPolygon building;
     for (const MergedOutline& outline : outlines) {
         buildMergedPolygon(walk, outline, object.cornerPool(), building);
-        relocate(object.polygons[outline.start.polygon], building);
+        object.takePolygon(outline.start.polygon, building);
         merged[std::size_t(outline.start.polygon)] = 1;
     }
     object.keepPointsOfPolygons();

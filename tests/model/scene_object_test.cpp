@@ -1,7 +1,9 @@
+#include "model/scene_object.h"
+
 #include <gtest/gtest.h>
 
+#include "model/corner_pool.h"
 #include "model/flags.h"
-#include "model/scene_object.h"
 
 namespace {
 
@@ -98,7 +100,7 @@ namespace {
 // Five points; point 1 removed outright, point 3 replaced by point 0. Edges, normals, colours and
 // uvs each with one removed entry; polygons referring to removed and surviving entries.
 class CompactFixture : public testing::Test {
-protected:
+  protected:
     SceneObject o;
 
     void SetUp() override {
@@ -169,7 +171,7 @@ TEST_F(CompactFixture, RenumbersEveryReference) {
     EXPECT_EQ(a.cornerPoints[3], 2);
     EXPECT_EQ(a.cornerEdges[0], -1);
     EXPECT_EQ(a.cornerEdges[1], 2);
-    EXPECT_EQ(a.cornerEdges[2], -1);  // untouched -1 stays
+    EXPECT_EQ(a.cornerEdges[2], -1);   // untouched -1 stays
     EXPECT_EQ(a.cornerNormals[0], 1);  // normal 0 replaced by normal 2, now at index 1
     EXPECT_EQ(a.cornerNormals[1], 0);
     EXPECT_EQ(a.cornerColors[0], -1);
@@ -377,4 +379,32 @@ TEST(SceneObjectCopy, ResetReleasesEverything) {
     EXPECT_EQ(o.polygonCount, 0);
     EXPECT_EQ(o.reserved0, 0);
     EXPECT_EQ(o.rotationOrder, OrderZXY);
+}
+
+// A polygon built with corners from some pool takes its slot in an object; corners from another
+// object's pool are copied into the object's own, as that pool goes with its object.
+TEST(SceneObjectTakePolygon, CornersEndInTheObjectsOwnPoolWhereverTheyWereBuilt) {
+    for (const bool builtElsewhere : {false, true}) {
+        SCOPED_TRACE(builtElsewhere ? "built in another object's pool"
+                                    : "built in the object's pool");
+        SceneObject target;
+        const int slot = target.addPolygon(3);
+        MeshPolygon built;
+        const int* builtCorners = nullptr;
+        {
+            SceneObject other;
+            built.setCornerCount(4, builtElsewhere ? other.cornerPool() : target.cornerPool());
+            for (int c = 0; c < 4; ++c) built.cornerPoints[c] = 10 + c;
+            builtCorners = built.cornerPoints;
+            target.takePolygon(slot, built);
+        }  // `other` and its pool are gone
+        const MeshPolygon& taken = target.polygons[slot];
+        EXPECT_EQ(CornerPool::poolOf(taken.cornerPoints), target.cornerPool());
+        EXPECT_EQ(taken.cornerPoints == builtCorners, !builtElsewhere)
+            << "moved only within one pool";
+        ASSERT_EQ(taken.cornerCount, 4);
+        for (int c = 0; c < 4; ++c) EXPECT_EQ(taken.cornerPoints[c], 10 + c);
+        EXPECT_EQ(built.cornerCount, 0);
+        EXPECT_EQ(built.cornerPoints, nullptr);
+    }
 }
