@@ -2,37 +2,45 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
-#include <cstring>
-#include <string>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <limits>
+#include <string>
 #include <system_error>
 #include <vector>
 
 #include "metasequoia/mqo_document_reader.h"
 #include "metasequoia/mqo_numbers.h"
 #include "metasequoia/mqo_reader.h"
+#include "metasequoia/mqoz_archive.h"
 #include "platform/last_error.h"
 
 namespace {
 
 // The header names the kind of document on its first line and the format on its second. False, with
-// the reason recorded as the last failure, unless it is the one supported format.
-bool readHeader(MqoReader& reader, const MqoReadOptions& /*options*/) {
+// the reason recorded as the last failure, unless it is a format the options read.
+bool readHeader(MqoReader& reader, const MqoReadOptions& options) {
     if (reader.readLine() != 0 || reader.line != "Metasequoia Document") {
         setLastFailure("not a Metasequoia document");
         return false;
     }
-    if (reader.readLine() == 0 && reader.line == "Format Text Ver 1.0") return true;
-    // Another version or the compressed layout: named as the document states it, kept to one short line.
+    const bool read = reader.readLine() == 0;
+    if (read && reader.line == "Format Text Ver 1.0") return true;
+    if (read && reader.line == "Format Text Ver 1.1" && options.readVer11) {
+        reader.version = MqoVersion::Ver11;
+        return true;
+    }
+    // Another version or the compressed layout: named as the document states it, kept to one short
+    // line.
     constexpr std::size_t shownLength = 40;
     std::string format(reader.line.substr(0, shownLength));
     for (char& c : format)
         if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
     std::string text = "a Metasequoia \"" + format + "\" document: this version is not supported";
-    if (reader.line == "Format Text Ver 1.1") text += " (Ostrevan.ini, [Import] ReadVer11=1 reads it)";
+    if (reader.line == "Format Text Ver 1.1")
+        text += " (Ostrevan.ini, [Import] ReadVer11=1 reads it)";
     setLastFailure(text.c_str());
     return false;
 }
@@ -44,14 +52,48 @@ void skipChunk(MqoReader& reader) {
     }
 }
 
+// "CodePage utf8" says the names that follow are UTF-8; any other code page (or none) leaves them
+// in the host's Shift-JIS. Ver 1.1 documents write it after the format line or in the Scene chunk.
+void readCodePage(MqoReader& reader, std::string_view line) {
+    const std::ptrdiff_t at = findText(line, "CodePage ", 0);
+    std::size_t p = static_cast<std::size_t>(at) + std::strlen("CodePage ");
+    while (p < line.size() && (line[p] == ' ' || line[p] == '\t')) ++p;
+    std::size_t end = p;
+    while (end < line.size() && line[end] != ' ' && line[end] != '\t') ++end;
+    std::string name(line.substr(p, end - p));
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
+    reader.utf8Names = name == "utf8" || name == "utf-8";
+}
+
+bool declaresCodePage(const MqoReader& reader, std::string_view line) {
+    return reader.version == MqoVersion::Ver11 && containsText(line, "CodePage ");
+}
+
+// The Scene chunk holds the view; of a Ver 1.1 document the reader takes only its code page.
+void readSceneChunk(MqoReader& reader) {
+    while (reader.readLine() == 0) {
+        if (beginsWith(reader.line, "}")) return;
+        if (declaresCodePage(reader, reader.line)) readCodePage(reader, reader.line);
+    }
+}
+
 void readChunks(MqoReader& reader) {
     while (!reader.truncated && reader.readLine() == 0) {
         const std::string_view line = reader.line;
         if (beginsWith(line, "Eof")) return;
-        if (!containsText(line, "{")) continue;
-        if (beginsWith(line, "Material ")) readMaterialChunk(reader);
-        else if (beginsWith(line, "Object ")) readObjectChunk(reader);
-        else skipChunk(reader);
+        if (!containsText(line, "{")) {
+            if (declaresCodePage(reader, line)) readCodePage(reader, line);
+            continue;
+        }
+        if (beginsWith(line, "Material "))
+            readMaterialChunk(reader);
+        else if (beginsWith(line, "Object "))
+            readObjectChunk(reader);
+        else if (reader.version == MqoVersion::Ver11 && beginsWith(line, "Scene "))
+            readSceneChunk(reader);
+        else
+            skipChunk(reader);
     }
 }
 
@@ -82,7 +124,8 @@ long long countAfter(std::string_view line, std::string_view keyword) {
     return scanInteger(line, position, count) ? count : 0;
 }
 
-int plausibleCount(const MqoReader& reader, long long statedCount, std::size_t bytesPerEntry, int alreadyHeld) {
+int plausibleCount(const MqoReader& reader, long long statedCount, std::size_t bytesPerEntry,
+                   int alreadyHeld) {
     if (statedCount <= 0) return 0;
     const long long fits = static_cast<long long>(reader.input.remaining() / bytesPerEntry);
     const long long room = static_cast<long long>(INT_MAX) - alreadyHeld;
@@ -107,7 +150,8 @@ bool readDocument(MqoInput& input, Scene& scene, const MqoReadOptions& options) 
     if (!supported) return false;
     if (reader.truncated) {
         const std::string text = "damaged: cut short at byte " + std::to_string(input.length()) +
-                                 ", inside the binary point list at byte " + std::to_string(reader.truncatedAt);
+                                 ", inside the binary point list at byte " +
+                                 std::to_string(reader.truncatedAt);
         setLastFailure(text.c_str());
         scene.reset();
         return false;
@@ -141,10 +185,33 @@ bool readAllBytes(std::FILE* file, std::vector<char>& bytes) {
     return !std::ferror(file);
 }
 
+// Looks at the file's first bytes and goes back to its start.
+bool startsAsArchive(std::FILE* file) {
+    char head[4];
+    const std::size_t got = std::fread(head, 1, sizeof head, file);
+    std::rewind(file);
+    return looksLikeZipArchive(head, got);
+}
+
 }  // namespace
 
-bool readMqoDocument(const char* data, std::size_t size, Scene& scene, const MqoReadOptions& options) {
-    MqoInput input(data, size);
+bool readMqoDocument(const char* data, std::size_t size, Scene& scene,
+                     const MqoReadOptions& options) {
+    if (!looksLikeZipArchive(data, size)) {
+        MqoInput input(data, size);
+        return readDocument(input, scene, options);
+    }
+    scene.reset();
+    if (!options.readVer11) {
+        setLastFailure(
+            "a .mqoz archive: this version is not supported (Ostrevan.ini, [Import] ReadVer11=1 "
+            "reads it)");
+        return false;
+    }
+    std::string document;
+    if (!extractMqozDocument(data, size, document)) return false;
+    // What the archive holds is read as a document, never as another archive.
+    MqoInput input(document.data(), document.size());
     return readDocument(input, scene, options);
 }
 
@@ -154,9 +221,10 @@ bool readMqoFile(const char* path, Scene& scene, const MqoReadOptions& options) 
         recordFileFailure("open", path ? errno : ENOENT);
         return false;
     }
-    // A regular file is read block by block as the document is read, so that it is never held whole.
+    // A regular file is read block by block as the document is read, so that it is never held
+    // whole; an archive is read whole, to be inflated.
     std::size_t length = 0;
-    if (regularFileLength(path, length)) {
+    if (regularFileLength(path, length) && !startsAsArchive(file)) {
         MqoInput input(file, length);
         const bool read = readDocument(input, scene, options);
         std::fclose(file);

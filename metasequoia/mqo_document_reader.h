@@ -9,6 +9,9 @@
 #include "metasequoia/mqo_text.h"
 #include "model/scene.h"
 
+// The format a document's second line names: what the reader accepts of its faces and chunks.
+enum class MqoVersion { Ver10, Ver11 };
+
 // Mirror mask bits kept in an object's `remap` while the document is read.
 constexpr int MirrorMaskX = 1, MirrorMaskY = 2, MirrorMaskZ = 4;
 
@@ -19,8 +22,11 @@ struct MqoReader {
     Scene& scene;
     std::string_view line;    // the line being read: valid until the next line or block is taken
     std::string lineStorage;  // holds the line when it cannot be viewed in place
-    std::string part;     // text taken out of the line
-    bool truncated = false;  // the document ended inside a binary block
+    std::string part;         // text taken out of the line
+    MqoVersion version = MqoVersion::Ver10;
+    // Names are UTF-8 ("CodePage utf8"): each is turned into the host's Shift-JIS as it is read.
+    bool utf8Names = false;
+    bool truncated = false;       // the document ended inside a binary block
     std::size_t truncatedAt = 0;  // where that block's data begins
     // Texture index by name, so each distinct name is looked up in constant time.
     std::unordered_map<std::string, int> textureByName;
@@ -31,6 +37,9 @@ struct MqoReader {
 
     int readLine() { return input.readLine(line, lineStorage); }
 };
+
+// The name just taken into reader.part, in the host's code page (see the document's code page).
+void convertNameToHostCodePage(MqoReader& reader);
 
 // Each reads its chunk's lines after the header line held in reader.line.
 void readMaterialChunk(MqoReader& reader);
@@ -43,7 +52,8 @@ void readFaces(MqoReader& reader, int objectIndex);
 // The integer after the first occurrence of `keyword` in the line (0 when there is none).
 long long countAfter(std::string_view line, std::string_view keyword);
 
-// How many more entries to reserve for a stated count when each takes at least `bytesPerEntry` bytes
-// of what is left of the document, so a false count cannot reserve more than the file can fill.
-// The result keeps `alreadyHeld` plus it within the range of int.
-int plausibleCount(const MqoReader& reader, long long statedCount, std::size_t bytesPerEntry, int alreadyHeld);
+// How many more entries to reserve for a stated count when each takes at least `bytesPerEntry`
+// bytes of what is left of the document, so a false count cannot reserve more than the file can
+// fill. The result keeps `alreadyHeld` plus it within the range of int.
+int plausibleCount(const MqoReader& reader, long long statedCount, std::size_t bytesPerEntry,
+                   int alreadyHeld);

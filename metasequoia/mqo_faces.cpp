@@ -1,14 +1,19 @@
-// Face lists: two-corner faces become edges, three- and four-corner faces polygons whose corner
+// Face lists: two-corner faces become edges, faces of three or more corners polygons whose corner
 // order is the reverse of the document's, with material, texture coordinates and corner colours.
+// "Format Text Ver 1.0" stops at four corners; Ver 1.1 documents also hold faces of five and more.
 #include <climits>
 #include <cstdint>
+#include <vector>
 
 #include "metasequoia/mqo_document_reader.h"
 #include "metasequoia/mqo_numbers.h"
 
 namespace {
 
-constexpr int maxCorners = 4;
+constexpr int maxVer10Corners = 4;
+// Each corner takes at least two bytes of a " V(" part ("0 "): a face line stating more corners
+// than its length can hold is not a face.
+constexpr std::size_t minimumCornerBytes = 2;
 // The shortest face line that adds something, such as "3\n", and the fewest bytes a texture
 // coordinate takes in a " UV(" part.
 constexpr std::size_t minimumFaceBytes = 2;
@@ -16,7 +21,8 @@ constexpr std::size_t minimumUvBytes = 4;
 
 // Numbers of one part of the line, such as " V(0 1 2)"; false when the part is missing.
 template <class Number, class Scan>
-bool readPart(MqoReader& reader, std::string_view name, Number* values, std::size_t count, Scan scan) {
+bool readPart(MqoReader& reader, std::string_view name, Number* values, std::size_t count,
+              Scan scan) {
     const std::ptrdiff_t at = findText(reader.line, name, 0);
     if (at < 0) return false;
     extractBetween(reader.part, reader.line, "(", ")", at);
@@ -24,7 +30,8 @@ bool readPart(MqoReader& reader, std::string_view name, Number* values, std::siz
     return true;
 }
 
-bool readIntegers(MqoReader& reader, std::string_view name, std::int64_t* values, std::size_t count) {
+bool readIntegers(MqoReader& reader, std::string_view name, std::int64_t* values,
+                  std::size_t count) {
     return readPart(reader, name, values, count, scanIntegers);
 }
 
@@ -41,8 +48,11 @@ bool pointsExist(const SceneObject& object, const std::int64_t* points, int coun
 
 // Corner colours are packed as red in bits 0-7 up to alpha in bits 24-31.
 Color4 unpackColor(std::int64_t packed) {
-    const std::uint32_t value = packed < 0 || packed > UINT32_MAX ? 0u : static_cast<std::uint32_t>(packed);
-    const auto channel = [value](int shift) { return static_cast<float>((value >> shift) & 0xFFu) / 255.0f; };
+    const std::uint32_t value =
+        packed < 0 || packed > UINT32_MAX ? 0u : static_cast<std::uint32_t>(packed);
+    const auto channel = [value](int shift) {
+        return static_cast<float>((value >> shift) & 0xFFu) / 255.0f;
+    };
     return Color4(channel(0), channel(8), channel(16), channel(24));
 }
 
@@ -59,19 +69,28 @@ struct UvReservation {
     int pending = 0;
 
     void makeRoom(SceneObject& object) {
-        if (pending > object.uvCapacity - object.uvCount) object.resizeUvs(object.uvCount + pending);
+        if (pending > object.uvCapacity - object.uvCount)
+            object.resizeUvs(object.uvCount + pending);
         pending = 0;
     }
 };
 
+// Working arrays of one face line, kept for the whole list so that its faces allocate once.
+struct FaceValues {
+    std::vector<std::int64_t> points, colors;
+    std::vector<float> uvs;
+};
+
 void addPolygon(MqoReader& reader, SceneObject& object, const std::int64_t* points, int corners,
-                UvReservation& uvReservation) {
+                FaceValues& values, UvReservation& uvReservation) {
     std::int64_t material = -1;
     const bool hasMaterial = readIntegers(reader, " M(", &material, 1);
-    float uv[2 * maxCorners];
-    const bool hasUvs = readFloats(reader, " UV(", uv, 2 * corners);
-    std::int64_t colors[maxCorners];
-    const bool hasColors = readIntegers(reader, " COL(", colors, corners);
+    values.uvs.resize(2 * std::size_t(corners));
+    float* uv = values.uvs.data();
+    const bool hasUvs = readFloats(reader, " UV(", uv, 2 * std::size_t(corners));
+    values.colors.resize(std::size_t(corners));
+    std::int64_t* colors = values.colors.data();
+    const bool hasColors = readIntegers(reader, " COL(", colors, std::size_t(corners));
 
     if (hasUvs) uvReservation.makeRoom(object);
     const int index = object.addPolygon(corners);
@@ -92,16 +111,24 @@ void addPolygon(MqoReader& reader, SceneObject& object, const std::int64_t* poin
     }
 }
 
-void readFaceLine(MqoReader& reader, SceneObject& object, UvReservation& uvReservation) {
+void readFaceLine(MqoReader& reader, SceneObject& object, FaceValues& values,
+                  UvReservation& uvReservation) {
     std::size_t position = 0;
     std::int64_t corners = 0;
-    if (!scanInteger(reader.line, position, corners) || corners < 2 || corners > maxCorners) return;
+    if (!scanInteger(reader.line, position, corners) || corners < 2) return;
+    if (reader.version == MqoVersion::Ver10
+            ? corners > maxVer10Corners
+            : std::uint64_t(corners) > reader.line.size() / minimumCornerBytes)
+        return;
     const int k = static_cast<int>(corners);
-    std::int64_t points[maxCorners] = {0, 0, 0, 0};
-    readIntegers(reader, " V(", points, k);
+    values.points.resize(std::size_t(k));
+    std::int64_t* points = values.points.data();
+    readIntegers(reader, " V(", points, std::size_t(k));
     if (!pointsExist(object, points, k)) return;
-    if (k == 2) addEdge(object, points);
-    else addPolygon(reader, object, points, k, uvReservation);
+    if (k == 2)
+        addEdge(object, points);
+    else
+        addPolygon(reader, object, points, k, values, uvReservation);
 }
 
 }  // namespace
@@ -110,11 +137,13 @@ void readFaces(MqoReader& reader, int objectIndex) {
     SceneObject& object = reader.scene.objects[objectIndex];
     const std::int64_t stated = countAfter(reader.line, "face ");
     const int extra = plausibleCount(reader, stated, minimumFaceBytes, object.polygonCount);
-    if (extra > object.polygonCapacity - object.polygonCount) object.resizePolygons(object.polygonCount + extra);
+    if (extra > object.polygonCapacity - object.polygonCount)
+        object.resizePolygons(object.polygonCount + extra);
     UvReservation uvReservation;
     uvReservation.pending = plausibleCount(reader, 4LL * extra, minimumUvBytes, object.uvCount);
+    FaceValues values;
     while (reader.readLine() == 0) {
         if (containsText(reader.line, "}")) return;
-        readFaceLine(reader, object, uvReservation);
+        readFaceLine(reader, object, values, uvReservation);
     }
 }

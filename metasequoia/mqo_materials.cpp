@@ -24,6 +24,7 @@ int textureNamed(MqoReader& reader, const char* name) {
 
 void readMaterialLine(MqoReader& reader) {
     extractBetween(reader.part, reader.line, "\"", "\"", 0);
+    convertNameToHostCodePage(reader);
     const int index = reader.scene.addMaterial(reader.part.c_str());
     if (index < 0) return;
     const std::ptrdiff_t colorAt = findText(reader.line, " col(", 0);
@@ -31,9 +32,11 @@ void readMaterialLine(MqoReader& reader) {
     const std::ptrdiff_t textureAt = findText(reader.line, " tex(", 0);
     if (textureAt >= 0) {
         extractBetween(reader.part, reader.line, "\"", "\"", textureAt);
+        convertNameToHostCodePage(reader);
         // tex("") names no image: the material stays without a texture.
         if (!reader.part.empty() && reader.part[0] != '\0')
-            reader.scene.materials[index].textureSlots[0] = textureNamed(reader, reader.part.c_str());
+            reader.scene.materials[index].textureSlots[0] =
+                textureNamed(reader, reader.part.c_str());
     }
 }
 

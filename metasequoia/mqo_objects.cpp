@@ -21,12 +21,14 @@ struct Words {
             w = line.substr(begin, p - begin);
         }
     }
-    Vec3 vector() const { return Vec3(wordToFloat(word[1]), wordToFloat(word[2]), wordToFloat(word[3])); }
+    Vec3 vector() const {
+        return Vec3(wordToFloat(word[1]), wordToFloat(word[2]), wordToFloat(word[3]));
+    }
 };
 
 // The parent of a new object is the latest earlier object whose chain length (1 for a root, one
-// more per parent link) equals the depth the document gives. Chain lengths of finished objects never
-// change, so the latest object of each length is kept as objects finish.
+// more per parent link) equals the depth the document gives. Chain lengths of finished objects
+// never change, so the latest object of each length is kept as objects finish.
 void registerFinishedObject(MqoReader& reader, int objectIndex) {
     const int length = reader.chainLength[objectIndex];
     if (static_cast<int>(reader.latestWithChainLength.size()) <= length)
@@ -43,7 +45,17 @@ void setParentFromDepth(MqoReader& reader, int objectIndex, int depth) {
 }
 
 enum class Attribute {
-    Scale, Rotation, Translation, Depth, Mirror, MirrorAxis, Facet, Color, BinaryPoints, Points, Faces
+    Scale,
+    Rotation,
+    Translation,
+    Depth,
+    Mirror,
+    MirrorAxis,
+    Facet,
+    Color,
+    BinaryPoints,
+    Points,
+    Faces
 };
 
 struct Keyword {
@@ -73,26 +85,68 @@ void readAttributeLine(MqoReader& reader, int objectIndex) {
         SceneObject& object = reader.scene.objects[objectIndex];
         const Words words(reader.line);
         switch (keyword.attribute) {
-            case Attribute::Scale: object.transform.localScale = words.vector(); break;
-            case Attribute::Rotation: object.transform.localRotation = words.vector(); break;
-            case Attribute::Translation: object.transform.localPosition = words.vector(); break;
-            case Attribute::Depth: setParentFromDepth(reader, objectIndex, wordToInt(words.word[1])); break;
-            case Attribute::Mirror: object.remap = MirrorMaskX; break;
-            case Attribute::MirrorAxis: object.remap = wordToInt(words.word[1]); break;
+            case Attribute::Scale:
+                object.transform.localScale = words.vector();
+                break;
+            case Attribute::Rotation:
+                object.transform.localRotation = words.vector();
+                break;
+            case Attribute::Translation:
+                object.transform.localPosition = words.vector();
+                break;
+            case Attribute::Depth:
+                setParentFromDepth(reader, objectIndex, wordToInt(words.word[1]));
+                break;
+            case Attribute::Mirror:
+                object.remap = MirrorMaskX;
+                break;
+            case Attribute::MirrorAxis:
+                object.remap = wordToInt(words.word[1]);
+                break;
             case Attribute::Facet:
-            case Attribute::Color: break;
-            case Attribute::BinaryPoints: readBinaryPoints(reader, objectIndex); break;
-            case Attribute::Points: readTextPoints(reader, objectIndex); break;
-            case Attribute::Faces: readFaces(reader, objectIndex); break;
+            case Attribute::Color:
+                break;
+            case Attribute::BinaryPoints:
+                readBinaryPoints(reader, objectIndex);
+                break;
+            case Attribute::Points:
+                readTextPoints(reader, objectIndex);
+                break;
+            case Attribute::Faces:
+                readFaces(reader, objectIndex);
+                break;
         }
         return;
     }
+}
+
+// Ver 1.1 objects hold chunks of their own besides the point and face lists ("vertexattr" with
+// its "uid", "weit" and "color" lists, and whatever later versions add): none carries anything the
+// scene keeps, and their lines are not attribute lines.
+bool opensNestedChunk(std::string_view line) {
+    if (!containsText(line, "{")) return false;
+    for (std::string_view list : {"BVertex ", "vertex ", "Vertex ", "face "})
+        if (containsText(line, list)) return false;
+    return true;
+}
+
+// Drops a nested chunk's lines up to the brace that closes it. True when a closing brace in the
+// first column, which ends the object itself, came first.
+bool skipNestedChunk(MqoReader& reader) {
+    long long depth = 1;
+    while (reader.readLine() == 0) {
+        if (beginsWith(reader.line, "}")) return true;
+        for (char c : reader.line) depth += c == '{' ? 1 : c == '}' ? -1 : 0;
+        if (depth <= 0) return false;
+    }
+    return false;
 }
 
 }  // namespace
 
 void readObjectChunk(MqoReader& reader) {
     extractBetween(reader.part, reader.line, "\"", "\"", 0);
+    convertNameToHostCodePage(reader);
     const int objectIndex = reader.scene.addObject(reader.part.c_str());
     if (objectIndex < 0) return;
     if (objectIndex > 0) registerFinishedObject(reader, objectIndex - 1);
@@ -100,6 +154,10 @@ void readObjectChunk(MqoReader& reader) {
     reader.scene.objects[objectIndex].remap = 0;  // mirror mask: none yet
     while (!reader.truncated && reader.readLine() == 0) {
         if (beginsWith(reader.line, "}")) return;
+        if (reader.version == MqoVersion::Ver11 && opensNestedChunk(reader.line)) {
+            if (skipNestedChunk(reader)) return;
+            continue;
+        }
         readAttributeLine(reader, objectIndex);
     }
 }

@@ -146,6 +146,9 @@ bool PluginCatalog::loadLibrary(const std::string& path, const std::string& file
 
 const PluginEntry* PluginCatalog::find(const std::string& extension, bool exporter) const {
     std::string wanted = lowerCase(extension);
+    // Metasequoia's compressed documents are read by the importer of the documents they hold,
+    // which offers the host only the one extension.
+    if (!exporter && wanted == "mqoz") wanted = "mqo";
     for (const PluginEntry& e : entries_)
         if (e.exporter == exporter && lowerCase(e.extension) == wanted) return &e;
     return nullptr;

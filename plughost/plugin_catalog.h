@@ -35,7 +35,8 @@ public:
     bool loadFolder(const std::string& folder, std::vector<std::string>& problems);
 
     const std::vector<PluginEntry>& entries() const { return entries_; }
-    // The exporter or importer for a file extension (compared without case), or null.
+    // The exporter or importer for a file extension (compared without case), or null. A .mqoz
+    // archive goes to the importer of .mqo documents.
     const PluginEntry* find(const std::string& extension, bool exporter) const;
     // The extensions of the exporters or of the importers, in lower case: "lwo, lws".
     std::string extensionList(bool exporters) const;

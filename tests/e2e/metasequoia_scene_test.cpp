@@ -117,7 +117,8 @@ TEST_P(MetasequoiaToScene, ObjectFilesHoldWhatTheDocumentHolds) {
     ScratchFolder folder(GetParam().testName);
     const fs::path sceneFile = folder / "scene.lws";
     Scene reference;
-    const bool accepted = readMqoFile(GetParam().path.c_str(), reference);
+    // plughost's shipped settings read Ver 1.1 documents: the reference is read the same way.
+    const bool accepted = readMqoFile(GetParam().path.c_str(), reference, MqoReadOptions{true});
     const PlughostRun run = runPlughost({"convert", GetParam().path.string(), sceneFile.string()}, folder.path());
     ASSERT_FALSE(run.crashed()) << "signal " << run.signal << "\n" << run.err;
     if (!accepted) {

@@ -1,9 +1,10 @@
 // Reads every document of the corpus and checks the scene against counts taken independently from
 // the documents' own lines.
+#include <dirent.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <dirent.h>
+#include <climits>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -19,18 +20,20 @@ struct ObjectCounts {
     int points = 0, polygons = 0, edges = 0, uvs = 0;
     int mirrorMask = 0;
     bool operator==(const ObjectCounts& o) const {
-        return name == o.name && points == o.points && polygons == o.polygons && edges == o.edges && uvs == o.uvs;
+        return name == o.name && points == o.points && polygons == o.polygons && edges == o.edges &&
+               uvs == o.uvs;
     }
 };
 
 std::ostream& operator<<(std::ostream& out, const ObjectCounts& o) {
-    return out << "{" << o.name << ": " << o.points << " points, " << o.polygons << " polygons, " << o.edges
-               << " edges, " << o.uvs << " uvs}";
+    return out << "{" << o.name << ": " << o.points << " points, " << o.polygons << " polygons, "
+               << o.edges << " edges, " << o.uvs << " uvs}";
 }
 
 struct DocumentCounts {
     bool accepted = false;
-    std::vector<ObjectCounts> objects;  // in scene order: the document's objects, then mirror copies
+    std::vector<ObjectCounts>
+        objects;  // in scene order: the document's objects, then mirror copies
     int materials = 0;
     std::set<std::string> textures;
 };
@@ -80,10 +83,13 @@ int cornersAfterCleanup(std::vector<long> points) {
     const std::size_t n = points.size();
     for (std::size_t j = 0; j < n; ++j)
         if (points[j] == points[(j + 1) % n]) points[j] = -1;
-    return static_cast<int>(std::count_if(points.begin(), points.end(), [](long p) { return p != -1; }));
+    return static_cast<int>(
+        std::count_if(points.begin(), points.end(), [](long p) { return p != -1; }));
 }
 
-void countFaces(const std::vector<std::string>& lines, std::size_t& i, ObjectCounts& object) {
+// The most corners a face may have: four in Ver 1.0 documents, any number in Ver 1.1 ones.
+void countFaces(const std::vector<std::string>& lines, std::size_t& i, ObjectCounts& object,
+                int maxCorners) {
     for (++i; i < lines.size() && lines[i].find('}') == std::string::npos; ++i) {
         std::istringstream in(lines[i]);
         int corners = 0;
@@ -91,13 +97,13 @@ void countFaces(const std::vector<std::string>& lines, std::size_t& i, ObjectCou
         const std::vector<long> points = numbersIn(lines[i], " V(");
         ASSERT_EQ(static_cast<int>(points.size()), corners) << lines[i];
         if (corners == 2) ++object.edges;
-        if (corners != 3 && corners != 4) continue;
+        if (corners < 3 || corners > maxCorners) continue;
         if (lines[i].find(" UV(") != std::string::npos) object.uvs += corners;
         if (cornersAfterCleanup(points) >= 3) ++object.polygons;
     }
 }
 
-ObjectCounts countObject(const std::vector<std::string>& lines, std::size_t& i) {
+ObjectCounts countObject(const std::vector<std::string>& lines, std::size_t& i, int maxCorners) {
     ObjectCounts object;
     object.name = quoted(lines[i]);
     for (++i; i < lines.size() && lines[i].rfind("}", 0) != 0; ++i) {
@@ -115,16 +121,29 @@ ObjectCounts countObject(const std::vector<std::string>& lines, std::size_t& i) 
             EXPECT_EQ(counted, stated) << object.name;
             object.points += counted;
         }
-        if (word == "face") countFaces(lines, i, object);
+        if (word == "BVertex") {
+            // Its stated count of binary records follows the keyword; the data runs to the "}"
+            // line.
+            int stated = 0;
+            in >> stated;
+            object.points += stated;
+            while (i + 1 < lines.size() && lines[i + 1].find('}') == std::string::npos) ++i;
+        }
+        if (word == "face") countFaces(lines, i, object, maxCorners);
     }
     return object;
 }
 
-DocumentCounts countDocument(const std::string& bytes) {
+DocumentCounts countDocument(const std::string& bytes, const MqoReadOptions& options) {
     DocumentCounts counts;
     const std::vector<std::string> lines = linesOf(bytes);
-    counts.accepted = lines.size() >= 2 && lines[0] == "Metasequoia Document" && lines[1] == "Format Text Ver 1.0";
+    const bool ver10 = lines.size() >= 2 && lines[0] == "Metasequoia Document" &&
+                       lines[1] == "Format Text Ver 1.0";
+    const bool ver11 = lines.size() >= 2 && lines[0] == "Metasequoia Document" &&
+                       lines[1] == "Format Text Ver 1.1";
+    counts.accepted = ver10 || (ver11 && options.readVer11);
     if (!counts.accepted) return counts;
+    const int maxCorners = ver11 ? INT_MAX : 4;
     std::vector<ObjectCounts> sources;
     for (std::size_t i = 2; i < lines.size(); ++i) {
         const std::string& line = lines[i];
@@ -137,7 +156,7 @@ DocumentCounts countDocument(const std::string& bytes) {
                 if (tex != std::string::npos) counts.textures.insert(quoted(lines[i], tex));
             }
         } else if (line.rfind("Object ", 0) == 0) {
-            sources.push_back(countObject(lines, i));
+            sources.push_back(countObject(lines, i, maxCorners));
         } else {
             while (i + 1 < lines.size() && lines[i + 1].rfind("}", 0) != 0) ++i;
             ++i;
@@ -158,7 +177,8 @@ std::vector<std::string> corpusDocuments() {
     if (DIR* dir = opendir(folder.c_str())) {
         while (dirent* entry = readdir(dir)) {
             const std::string name = entry->d_name;
-            if (name.size() > 4 && name.compare(name.size() - 4, 4, ".mqo") == 0) names.push_back(folder + "/" + name);
+            if (name.size() > 4 && name.compare(name.size() - 4, 4, ".mqo") == 0)
+                names.push_back(folder + "/" + name);
         }
         closedir(dir);
     }
@@ -166,15 +186,20 @@ std::vector<std::string> corpusDocuments() {
     return names;
 }
 
-TEST(MqoCorpus, EveryDocumentReadsAsItsLinesState) {
+// Without the setting only Ver 1.0 documents are read; with it the Ver 1.1 ones too, faces of any
+// number of corners included.
+class MqoCorpus : public testing::TestWithParam<bool> {};
+
+TEST_P(MqoCorpus, EveryDocumentReadsAsItsLinesState) {
+    const MqoReadOptions options{GetParam()};
     const std::vector<std::string> documents = corpusDocuments();
     ASSERT_GE(documents.size(), 30u) << "corpus not found under " << SUITE_CORPUS_DIR;
     int accepted = 0, mirrored = 0, withTextures = 0;
     for (const std::string& path : documents) {
         SCOPED_TRACE(path);
-        const DocumentCounts expected = countDocument(fileBytes(path));
+        const DocumentCounts expected = countDocument(fileBytes(path), options);
         Scene scene;
-        ASSERT_EQ(readMqoFile(path.c_str(), scene), expected.accepted);
+        ASSERT_EQ(readMqoFile(path.c_str(), scene, options), expected.accepted);
         if (!expected.accepted) {
             EXPECT_EQ(scene.objectCount, 0);
             continue;
@@ -211,9 +236,14 @@ TEST(MqoCorpus, EveryDocumentReadsAsItsLinesState) {
         withTextures += !expected.textures.empty();
     }
     // The corpus covers what the counts are meant to check.
-    EXPECT_GE(accepted, 15);
+    EXPECT_EQ(accepted, options.readVer11 ? 32 : 15);
     EXPECT_GE(mirrored, 3);
     EXPECT_GE(withTextures, 5);
 }
+
+INSTANTIATE_TEST_SUITE_P(Settings, MqoCorpus, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return info.param ? "ReadVer11" : "Defaults";
+                         });
 
 }  // namespace
