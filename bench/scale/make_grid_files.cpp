@@ -1,5 +1,6 @@
-// Writes the benchmark's test files: make_grid_files FOLDER SIDE [--document] [--lwo3]
-// gives FOLDER/grid_SIDE.lwo (LWO2), with --document FOLDER/grid_SIDE.mqo, and with --lwo3
+// Writes the benchmark's test files: make_grid_files FOLDER SIDE [--document] [--ngons] [--lwo3]
+// gives FOLDER/grid_SIDE.lwo (LWO2), with --document FOLDER/grid_SIDE.mqo, with --ngons
+// FOLDER/grid_SIDE_ver11.mqo (the grid as a Ver 1.1 document of hexagons), and with --lwo3
 // FOLDER/grid_SIDE_lwo3.lwo (the same object as LWO3).
 #include <cstdio>
 #include <cstdlib>
@@ -12,7 +13,8 @@
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: make_grid_files FOLDER SIDE [--document] [--lwo3]\n");
+        std::fprintf(stderr,
+                     "usage: make_grid_files FOLDER SIDE [--document] [--ngons] [--lwo3]\n");
         return 2;
     }
     const std::string stem = std::string(argv[1]) + "/grid_" + argv[2];
@@ -21,8 +23,14 @@ int main(int argc, char** argv) {
     makeGrid(scene, side);
     if (!writeLwo2File((stem + ".lwo").c_str(), scene)) return 1;
     for (int i = 3; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--document") == 0 && !writeGridDocument(stem + ".mqo", side)) return 1;
-        if (std::strcmp(argv[i], "--lwo3") == 0 && !writeLwo3Copy(stem + ".lwo", stem + "_lwo3.lwo")) return 1;
+        if (std::strcmp(argv[i], "--document") == 0 && !writeGridDocument(stem + ".mqo", side))
+            return 1;
+        if (std::strcmp(argv[i], "--ngons") == 0 &&
+            !writeGridDocument(stem + "_ver11.mqo", side, true))
+            return 1;
+        if (std::strcmp(argv[i], "--lwo3") == 0 &&
+            !writeLwo3Copy(stem + ".lwo", stem + "_lwo3.lwo"))
+            return 1;
     }
     return 0;
 }

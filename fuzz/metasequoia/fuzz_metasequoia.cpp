@@ -1,6 +1,7 @@
-// Feeds arbitrary bytes to the document reader, in memory. An input that does not start with the
-// document header is also read behind one, so that mutations reach the chunk readers even when
-// they break the header.
+// Feeds arbitrary bytes to the document reader, in memory, with Ver 1.1 documents and .mqoz
+// archives read (plughost's settings). An input that does not start with the document header is
+// also read behind a Ver 1.1 one, so that mutations reach the chunk readers even when they break
+// the header.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -26,12 +27,14 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const char* text = reinterpret_cast<const char*>(data);
+    const MqoReadOptions options{true};
     Scene scene;
-    readMqoDocument(text, size, scene);
-    static const char header[] = "Metasequoia Document\nFormat Text Ver 1.0\n";
-    if (size < sizeof header - 1 || std::memcmp(text, header, sizeof header - 1) != 0) {
+    readMqoDocument(text, size, scene, options);
+    static const char header[] = "Metasequoia Document\nFormat Text Ver 1.1\n";
+    static const char firstLine[] = "Metasequoia Document";
+    if (size < sizeof firstLine - 1 || std::memcmp(text, firstLine, sizeof firstLine - 1) != 0) {
         const std::string document = header + std::string(text, size);
-        readMqoDocument(document.data(), document.size(), scene);
+        readMqoDocument(document.data(), document.size(), scene, options);
     }
     return 0;
 }

@@ -34,14 +34,18 @@ bool isVer11(const fs::path& path) {
     return head.find("\nFormat Text Ver 1.1") != std::string::npos;
 }
 
+// How the document reaches plughost: as it is, in the .mqoz archive committed beside it (made by
+// another zip writer), or in an archive this test makes.
+enum class Packing { Plain, CommittedArchive, MadeArchive };
+
 struct Ver11File {
     fs::path document;
-    bool archived;
+    Packing packing;
     std::string testName;
 };
 
 void PrintTo(const Ver11File& file, std::ostream* os) {
-    *os << file.document.string() << (file.archived ? " in a .mqoz archive" : "");
+    *os << file.document.string() << (file.packing == Packing::Plain ? "" : " in a .mqoz archive");
 }
 
 std::vector<Ver11File> ver11Files() {
@@ -88,7 +92,8 @@ TEST_P(Ver11Conversion, ConvertsWithEveryPolygonWholeAndIsRefusedWithoutTheSetti
     Scene reference;
     ASSERT_TRUE(readMqoFile(file.document.c_str(), reference, Ver11));
     fs::path input = file.document;
-    if (file.archived) {
+    if (file.packing == Packing::CommittedArchive) input.replace_extension(".mqoz");
+    if (file.packing == Packing::MadeArchive) {
         input = folder / (file.document.stem().string() + ".mqoz");
         std::ofstream(input, std::ios::binary)
             << makeZipArchive({{file.document.filename().string(), fileBytes(file.document)}});
