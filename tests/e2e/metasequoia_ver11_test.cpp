@@ -51,18 +51,24 @@ void PrintTo(const Ver11File& file, std::ostream* os) {
 std::vector<Ver11File> ver11Files() {
     std::vector<Ver11File> files;
     for (const CorpusFile& file : metasequoiaFiles())
-        if (isVer11(file.path)) files.push_back({file.path, false, file.testName});
-    for (const char* name : {"ngons", "utf8_names"})
-        files.push_back(
-            {fixtures / (std::string(name) + ".mqo"), false, std::string("fixture_") + name});
-    // Archives of a few documents: the n-gon fixture, a small and a large corpus document.
-    for (const char* name : {"ngons"})
-        files.push_back({fixtures / (std::string(name) + ".mqo"), true, "mqoz_ngons"});
-    for (const char* name :
+        if (isVer11(file.path)) files.push_back({file.path, Packing::Plain, file.testName});
+    for (const std::string name : {"ngons", "utf8_names"}) {
+        files.push_back({fixtures / (name + ".mqo"), Packing::Plain, "fixture_" + name});
+        files.push_back({fixtures / (name + ".mqo"), Packing::CommittedArchive, "mqoz_" + name});
+    }
+    // Archives of corpus documents: a binary point list, the n-gons and keyholes, a large one.
+    for (const std::string name :
          {"nutti_single_object_with_bvertex", "mqojsmacro_autocsg_sample", "lsbattle_dorake"})
-        files.push_back({fs::path(SUITE_CORPUS_DIR) / "mqo" / (std::string(name) + ".mqo"), true,
-                         std::string("mqoz_") + name});
+        files.push_back({fs::path(SUITE_CORPUS_DIR) / "mqo" / (name + ".mqo"), Packing::MadeArchive,
+                         "mqoz_" + name});
     return files;
+}
+
+std::string listed(const std::vector<PolygonShape>& polygons, const char* label, size_t most = 4) {
+    std::string text;
+    for (size_t i = 0; i < polygons.size() && i < most; ++i)
+        text += std::string("  ") + label + ": " + describe(polygons[i]) + "\n";
+    return text;
 }
 
 int polygonTotal(const Scene& scene) {
@@ -107,7 +113,14 @@ TEST_P(Ver11Conversion, ConvertsWithEveryPolygonWholeAndIsRefusedWithoutTheSetti
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const std::vector<fs::path> objects = loadedObjects(sceneFile);
     ASSERT_EQ(int(objects.size()), reference.objectCount);
-    const std::vector<LayerShape> expected = layerShapes(reference);
+    // As the host hands them back: in an object with texture coordinates, a corner without one
+    // gets the object's first (the index the host's texture faces start with).
+    std::vector<LayerShape> expected = layerShapes(reference);
+    for (size_t o = 0; o < expected.size(); ++o)
+        for (PolygonShape& polygon : expected[o].polygons)
+            for (CornerUv& uv : polygon.uvs)
+                if (!uv.present && reference.objects[o].uvCount > 0)
+                    uv = {true, reference.objects[o].uvs[0].u, reference.objects[o].uvs[0].v};
     for (int o = 0; o < reference.objectCount; ++o) {
         SCOPED_TRACE(objects[size_t(o)].string());
         Scene written;
@@ -118,8 +131,8 @@ TEST_P(Ver11Conversion, ConvertsWithEveryPolygonWholeAndIsRefusedWithoutTheSetti
                                                  layerShapes(written)[0].polygons, tolerance);
         EXPECT_TRUE(match.missing.empty() && match.unexpected.empty())
             << match.missing.size() << " polygons missing, " << match.unexpected.size()
-            << " unexpected"
-            << (match.missing.empty() ? "" : "; first missing: " + describe(match.missing[0]));
+            << " unexpected:\n"
+            << listed(match.missing, "missing") << listed(match.unexpected, "unexpected");
     }
 
     const fs::path objectFile = folder / "object.lwo";
