@@ -241,18 +241,13 @@ TEST_F(ImportDriver, NewerFormatsAreRefusedUnlessTheSettingsFileTurnsThemOn) {
         const char* key;
         std::string file;
         const char* reason;
-        bool readWhenOn;  // the switch set to 1 reads the file
     };
     const Case cases[] = {
         {TARNWICK_PATH, "Tarnwick.ini", "ReadLWO3", lwo3,
-         "a LightWave LWO3 object: this version is not supported (Tarnwick.ini, [Import] "
-         "ReadLWO3=1 reads it)",
-         true},
+         "a LightWave LWO3 object: this version is not supported (Tarnwick.ini, [Import] ReadLWO3=1 reads it)"},
         {OSTREVAN_PATH, "Ostrevan.ini", "ReadVer11", ver11,
-         "a Metasequoia \"Format Text Ver 1.1\" document: this version is not supported "
-         "(Ostrevan.ini, [Import] "
-         "ReadVer11=1 reads it)",
-         false},
+         "a Metasequoia \"Format Text Ver 1.1\" document: this version is not supported (Ostrevan.ini, [Import] "
+         "ReadVer11=1 reads it)"},
     };
     setDebugOutput(recordDebugLine);
     for (const Case& c : cases) {
@@ -294,16 +289,13 @@ TEST_F(ImportDriver, NewerFormatsAreRefusedUnlessTheSettingsFileTurnsThemOn) {
                 EXPECT_TRUE(debugLines.empty()) << contents;
             }
         }
-        if (c.readWhenOn) {
-            writeFile(settings, std::string("[Import]\n") + c.key + "=1\n");
-            HostScene host;
-            host.SetPluginConfigFolder((folder_ / "plugcfg").string());
-            HostImport imports(host);
-            EXPECT_EQ(
-                importer->DoImport((folder_ / "model").string().c_str(), &imports, &host, FALSE), 1)
-                << lastFailure();
-            EXPECT_EQ(host.NodesInOrder().size(), 1u);
-        }
+        // The switch set to 1 reads the file.
+        writeFile(settings, std::string("[Import]\n") + c.key + "=1\n");
+        HostScene host;
+        host.SetPluginConfigFolder((folder_ / "plugcfg").string());
+        HostImport imports(host);
+        EXPECT_EQ(importer->DoImport((folder_ / "model").string().c_str(), &imports, &host, FALSE), 1) << lastFailure();
+        EXPECT_EQ(host.NodesInOrder().size(), 1u);
         delete importer;
     }
     setDebugOutput(nullptr);
