@@ -121,6 +121,12 @@ TEST(MqoVer11, ConcaveAndMirroredNgonsOfTheFixture) {
         plateCorners.push_back(scene.objects[0].polygons[p].cornerCount);
     EXPECT_EQ(plateCorners, (std::vector<int>{6, 8, 5, 40, 3, 4}));
     EXPECT_EQ(scene.objects[0].uvCount, 45);
+    // The 40-corner disc's line (CR LF, over 1,200 bytes) is read whole: its last colour, red 234
+    // and blue 21, goes to the first polygon corner.
+    const MeshPolygon& disc = scene.objects[0].polygons[3];
+    EXPECT_FLOAT_EQ(disc.cornerColorValue(0).r, 234.0f / 255.0f);
+    EXPECT_FLOAT_EQ(disc.cornerColorValue(0).b, 21.0f / 255.0f);
+    EXPECT_FLOAT_EQ(disc.cornerColorValue(39).r, 0.0f);
     EXPECT_EQ(std::string(scene.objects[3].name), "wing");
     EXPECT_EQ(scene.objects[3].polygons[0].cornerCount, 7);
     // The mirror copy reverses the heptagon's corners, which already reversed the document's.
