@@ -203,10 +203,12 @@ TEST_F(RenderCommand, FailuresExitWithOneLineAndWriteNoPicture) {
 }
 
 // Triangles an import of the file makes: polygons of three or more corners. -1 when the reader
-// refuses the file.
+// refuses the file. Both readers read what plughost's shipped settings read (LWO3, Ver 1.1).
 int triangleCount(const fs::path& file, bool lightWave) {
     Scene scene;
-    if (!(lightWave ? readLightWaveObject(file.c_str(), scene, HostReadOptions) : readMqoFile(file.c_str(), scene))) return -1;
+    if (!(lightWave ? readLightWaveObject(file.c_str(), scene, HostReadOptions)
+                    : readMqoFile(file.c_str(), scene, MqoReadOptions{true})))
+        return -1;
     int triangles = 0;
     for (int o = 0; o < scene.objectCount; ++o)
         for (int p = 0; p < scene.objects[o].polygonCount; ++p)
