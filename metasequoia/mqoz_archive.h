@@ -5,8 +5,9 @@
 #include <cstdint>
 #include <string>
 
-// How many times its archive's size a document may inflate to. Text documents compress far less
-// than this; past it the archive is taken as made to exhaust memory and refused before inflating.
+// How many times its archive's size a document may inflate to. Deflate shrinks by at most about
+// 1032 to 1 and text documents far less; a stated size past this is taken as made to exhaust
+// memory and refused before inflating.
 constexpr std::uint64_t mqozInflateLimitPerArchiveByte = 1024;
 
 // True when the bytes begin as a zip archive does.
