@@ -47,8 +47,11 @@ bool readHeader(MqoReader& reader, const MqoReadOptions& options) {
 
 // Drops the lines of a chunk the reader does not use, up to its closing brace in the first column.
 void skipChunk(MqoReader& reader) {
+    const std::string_view header = reader.line;
+    reader.completeness.openChunk(
+        "the " + std::string(header.substr(0, header.find_first_of(" \t{"))) + " chunk");
     while (reader.readLine() == 0) {
-        if (beginsWith(reader.line, "}")) return;
+        if (beginsWith(reader.line, "}")) return reader.completeness.closeChunk();
     }
 }
 
@@ -72,8 +75,9 @@ bool declaresCodePage(const MqoReader& reader, std::string_view line) {
 
 // The Scene chunk holds the view; of a Ver 1.1 document the reader takes only its code page.
 void readSceneChunk(MqoReader& reader) {
+    reader.completeness.openChunk("the Scene chunk");
     while (reader.readLine() == 0) {
-        if (beginsWith(reader.line, "}")) return;
+        if (beginsWith(reader.line, "}")) return reader.completeness.closeChunk();
         if (declaresCodePage(reader, reader.line)) readCodePage(reader, reader.line);
     }
 }
@@ -81,7 +85,7 @@ void readSceneChunk(MqoReader& reader) {
 void readChunks(MqoReader& reader) {
     while (!reader.truncated && reader.readLine() == 0) {
         const std::string_view line = reader.line;
-        if (beginsWith(line, "Eof")) return;
+        if (beginsWith(line, "Eof")) return reader.completeness.sawEof();
         if (!containsText(line, "{")) {
             if (declaresCodePage(reader, line)) readCodePage(reader, line);
             continue;
@@ -158,6 +162,7 @@ bool readDocument(MqoInput& input, Scene& scene, const MqoReadOptions& options) 
     }
     dropUnknownMaterials(scene);
     finishMqoScene(scene);
+    if (options.shortfalls) *options.shortfalls = reader.completeness.shortfalls();
     return true;
 }
 

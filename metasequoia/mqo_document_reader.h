@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "metasequoia/mqo_completeness.h"
 #include "metasequoia/mqo_text.h"
 #include "model/scene.h"
 
@@ -34,8 +35,14 @@ struct MqoReader {
     std::vector<int> chainLength;
     // For each chain length, the latest finished object that has it (-1 for none).
     std::vector<int> latestWithChainLength;
+    // What the document states against what it held, for the warnings about a document cut short.
+    MqoCompleteness completeness;
 
-    int readLine() { return input.readLine(line, lineStorage); }
+    int readLine() {
+        const int read = input.readLine(line, lineStorage);
+        if (read == 0) completeness.countLine();
+        return read;
+    }
 };
 
 // The name just taken into reader.part, in the host's code page (see the document's code page).

@@ -141,9 +141,11 @@ void readFaces(MqoReader& reader, int objectIndex) {
         object.resizePolygons(object.polygonCount + extra);
     UvReservation uvReservation;
     uvReservation.pending = plausibleCount(reader, 4LL * extra, minimumUvBytes, object.uvCount);
+    reader.completeness.openList("faces", stated);
     FaceValues values;
     while (reader.readLine() == 0) {
-        if (containsText(reader.line, "}")) return;
+        if (containsText(reader.line, "}")) return reader.completeness.closeList();
+        reader.completeness.countEntry();
         readFaceLine(reader, object, values, uvReservation);
     }
 }

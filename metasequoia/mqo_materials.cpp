@@ -43,8 +43,11 @@ void readMaterialLine(MqoReader& reader) {
 }  // namespace
 
 void readMaterialChunk(MqoReader& reader) {
+    reader.completeness.openChunk("the Material chunk", "materials",
+                                  countAfter(reader.line, "Material "));
     while (reader.readLine() == 0) {
-        if (beginsWith(reader.line, "}")) return;
+        if (beginsWith(reader.line, "}")) return reader.completeness.closeChunk();
+        reader.completeness.countEntry();
         readMaterialLine(reader);
     }
 }

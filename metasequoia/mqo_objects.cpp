@@ -152,10 +152,11 @@ void readObjectChunk(MqoReader& reader) {
     if (objectIndex > 0) registerFinishedObject(reader, objectIndex - 1);
     reader.chainLength.resize(objectIndex + 1, 1);
     reader.scene.objects[objectIndex].remap = 0;  // mirror mask: none yet
+    reader.completeness.openChunk("object \"" + reader.part + "\"");
     while (!reader.truncated && reader.readLine() == 0) {
-        if (beginsWith(reader.line, "}")) return;
+        if (beginsWith(reader.line, "}")) return reader.completeness.closeChunk();
         if (reader.version == MqoVersion::Ver11 && opensNestedChunk(reader.line)) {
-            if (skipNestedChunk(reader)) return;
+            if (skipNestedChunk(reader)) return reader.completeness.closeChunk();
             continue;
         }
         readAttributeLine(reader, objectIndex);

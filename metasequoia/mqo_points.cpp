@@ -32,9 +32,12 @@ void reservePoints(MqoReader& reader, SceneObject& object, std::int64_t statedCo
 void readTextPoints(MqoReader& reader, int objectIndex) {
     SceneObject& object = reader.scene.objects[objectIndex];
     const std::string_view keyword = containsText(reader.line, "vertex ") ? "vertex " : "Vertex ";
-    reservePoints(reader, object, countAfter(reader.line, keyword), minimumTextPointBytes);
+    const long long stated = countAfter(reader.line, keyword);
+    reservePoints(reader, object, stated, minimumTextPointBytes);
+    reader.completeness.openList("vertices", stated);
     while (reader.readLine() == 0) {
-        if (containsText(reader.line, "}")) return;
+        if (containsText(reader.line, "}")) return reader.completeness.closeList();
+        reader.completeness.countEntry();
         const int point = object.addPoint();
         if (point < 0) continue;
         float xyz[3];

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
+#include <vector>
 
 #include "metasequoia/mqo_text.h"
 #include "model/scene.h"
@@ -10,6 +12,9 @@
 // Formats read beyond "Format Text Ver 1.0", each off unless the importer's settings turn it on.
 struct MqoReadOptions {
     bool readVer11 = false;  // "Format Text Ver 1.1" and .mqoz archives: Ostrevan.ini, [Import] ReadVer11=1
+    // Where a document that was read is said to lack what it states, one line each ("document
+    // ends inside object "body" at line 1,234: 221 of 2,120 faces read"); null: not told.
+    std::vector<std::string>* shortfalls = nullptr;
 };
 
 // Reads the document at `path` into `scene`. false when the file cannot be opened (the scene is

@@ -99,6 +99,7 @@ std::vector<std::string> conversionWords(const CommandContext& context,
         words.push_back("--plugin-defaults");
     else
         words.insert(words.end(), {"--config", context.pluginConfigFolder});
+    if (context.strict) words.push_back("--strict");
     words.push_back("convert");
     if (options.force) words.push_back("--force");
     words.insert(words.end(), {"--", absolutePath(job.input), job.output});

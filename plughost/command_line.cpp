@@ -98,6 +98,7 @@ void setUpCommandLine(CLI::App& plughost, GlobalOptions& options) {
     plughost.add_flag("--verbose", options.verbose,
                       "show the plug-ins' debugger lines, files written");
     plughost.add_flag("-q,--quiet", options.quiet, "show no progress line on the terminal");
+    plughost.add_flag("--strict", options.strict, "warnings are errors: exit 1, write nothing");
     plughost.footer(
         examples({"plughost convert model.mqo out/scene.lws",
                   "plughost convert models/ -r -o out/ --to lwo -j 4", "plughost info model.lwo",

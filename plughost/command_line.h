@@ -16,6 +16,7 @@ struct GlobalOptions {
     bool pluginDefaults = false;
     bool verbose = false;
     bool quiet = false;
+    bool strict = false;
 };
 
 // Gives the program its description, its global options, --help and --version; the commands are

@@ -30,6 +30,8 @@ struct CommandContext {
     std::string pluginFolder;
     bool pluginDefaults = false;
     bool verbose = false;
+    // Warnings are errors: the command stops with status 1 before it writes anything.
+    bool strict = false;
     // The program itself, for work run in separate processes.
     std::string programPath;
     // Shows long work on the terminal; it shows nothing when stderr is not one or with --quiet.

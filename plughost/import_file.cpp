@@ -5,6 +5,7 @@
 #include "platform/last_error.h"
 #include "plughost/content_formats.h"
 #include "plughost/progress_line.h"
+#include "sdk/display_text.h"
 
 std::string absolutePath(const std::string& path) {
     std::error_code ec;
@@ -38,13 +39,38 @@ const PluginEntry* importerFor(CommandContext& context, const std::string& path)
     return byExtension;
 }
 
-bool importInto(CommandContext& context, const std::string& path, HostScene& scene) {
+bool stopsForWarnings(CommandContext& context, int warnings) {
+    if (!context.strict || warnings == 0) return false;
+    context.err << "plughost: --strict: " << warnings << (warnings == 1 ? " warning" : " warnings")
+                << ", nothing written\n";
+    return true;
+}
+
+namespace {
+
+// The warnings the importer left in the host's log, each named after the file.
+int warnFromPluginLog(CommandContext& context, const std::string& path, HostScene& scene) {
+    int warnings = 0;
+    for (const HostLog::Entry& entry : scene.PluginLog().entries()) {
+        if (entry.type != SYSLOG_WARN) continue;
+        context.err << "plughost: warning: '" << path << "': " << displayText(entry.text.c_str())
+                    << "\n";
+        ++warnings;
+    }
+    scene.PluginLog().clear();
+    return warnings;
+}
+
+}  // namespace
+
+Imported importInto(CommandContext& context, const std::string& path, HostScene& scene) {
+    Imported result;
     const PluginEntry* entry = importerFor(context, path);
-    if (!entry) return false;
+    if (!entry) return result;
     ImporterPtr importer = PluginCatalog::createImporter(*entry);
     if (!importer) {
         context.err << "plughost: " << entry->file << " created no importer\n";
-        return false;
+        return result;
     }
     HostImport import(scene);
     scene.SetPluginConfigFolder(context.pluginConfigFolder);
@@ -55,7 +81,13 @@ bool importInto(CommandContext& context, const std::string& path, HostScene& sce
     if (!imported) {
         context.err << "plughost: " << entry->file << " could not import '" << path << "'"
                     << failureReason() << "\n";
-        return false;
+        return result;
     }
-    return true;
+    result.warnings = warnFromPluginLog(context, path, scene);
+    // The import left the file's folder current, where relative map names resolve.
+    result.textures = sceneTextures(scene);
+    result.warnings += warnAboutMissingTextures(result.textures, context.err);
+    if (stopsForWarnings(context, result.warnings)) return result;
+    result.importer = entry;
+    return result;
 }

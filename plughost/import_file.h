@@ -2,8 +2,10 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "plughost/commands.h"
+#include "plughost/scene_textures.h"
 #include "sdk/host_scene.h"
 
 // An importer changes the current directory to the imported file's folder, so paths are made
@@ -17,5 +19,17 @@ std::string extensionOf(const std::string& path);
 const PluginEntry* importerFor(CommandContext& context, const std::string& path);
 // ": " and the reason the failed plug-in recorded, or "" when it recorded none.
 std::string failureReason();
-// Imports `path` into `scene`; false after one error line.
-bool importInto(CommandContext& context, const std::string& path, HostScene& scene);
+// What an import made besides the host scene.
+struct Imported {
+    const PluginEntry* importer = nullptr;  // null when the import failed
+    std::vector<SceneTexture> textures;     // the maps the materials name, located
+    int warnings = 0;                       // the warning lines written for it
+
+    explicit operator bool() const { return importer != nullptr; }
+};
+// Imports `path` into `scene`, then writes one warning line on `context.err` per entry the
+// plug-in logged as a warning and per texture that is missing. Fails after one error line, and
+// with --strict also when there was a warning (one more line says so).
+Imported importInto(CommandContext& context, const std::string& path, HostScene& scene);
+// With --strict and `warnings` > 0: one line saying the command stops, and true.
+bool stopsForWarnings(CommandContext& context, int warnings);

@@ -66,6 +66,7 @@ int main(int argc, char** argv) {
                            pluginFolder,
                            options.pluginDefaults,
                            options.verbose,
+                           options.strict,
                            program,
                            progress};
     return runs.at(command)(context);

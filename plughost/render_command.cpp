@@ -67,6 +67,22 @@ bool settingsOf(CommandContext& context, const RenderOptions& options, RenderSet
     return true;
 }
 
+// One warning line per texture whose file is there but is not drawn (too large, not a picture).
+int warnAboutUndrawnTextures(const std::vector<SceneTexture>& named, TextureFiles& textures,
+                             std::ostream& err) {
+    int warnings = 0;
+    for (const SceneTexture& texture : named) {
+        if (texture.location.status != TextureLocation::Found) continue;
+        textures.find(texture.mapName);
+        const std::string problem = textures.problem(texture.mapName);
+        if (problem.empty()) continue;
+        err << "plughost: warning: " << textureLabel(texture) << " is drawn as missing: " << problem
+            << "\n";
+        ++warnings;
+    }
+    return warnings;
+}
+
 }  // namespace
 
 CommandRun declareRenderCommand(CLI::App& plughost) {
@@ -91,7 +107,8 @@ CommandRun declareRenderCommand(CLI::App& plughost) {
         if (!settingsOf(context, *options, settings)) return 2;
         const std::string output = absolutePath(options->output);
         HostScene scene;
-        if (!importInto(context, options->input, scene)) return 1;
+        const Imported imported = importInto(context, options->input, scene);
+        if (!imported) return 1;
         // The import left the imported file's folder current, so relative map names resolve there.
         TextureFiles textures;
         Image picture;
@@ -102,6 +119,9 @@ CommandRun declareRenderCommand(CLI::App& plughost) {
                         << "' has no triangles\n";
             return 1;
         }
+        if (stopsForWarnings(context,
+                             warnAboutUndrawnTextures(imported.textures, textures, context.err)))
+            return 1;
         if (!writePngFile(output, picture)) {
             context.err << "plughost: cannot write '" << options->output << "'\n";
             return 1;

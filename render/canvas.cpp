@@ -52,10 +52,17 @@ void Canvas::fillTriangle(const ScreenVertex& a, const ScreenVertex& b, const Sc
             const float wb = edge(c, a, px, py) * inverseArea;
             const float wc = edge(a, b, px, py) * inverseArea;
             if (wa < 0.0f || wb < 0.0f || wc < 0.0f) continue;
-            const float depth = wa * a.depth + wb * b.depth + wc * c.depth;
+            const float depth = wa * a.depth + wb * b.depth + wc * c.depth + paint.depthOffset;
             float& nearest = depthAt(x, y);
             if (!(depth < nearest)) continue;
             nearest = depth;
+            if (paint.missingTexture) {
+                const bool light = ((x / kCheckerPixels) + (y / kCheckerPixels)) % 2 == 0;
+                const Rgb c = light ? kMissingTextureColour : kMissingTextureDark;
+                image_.setPixel(
+                    x, y, {lit(c.r, paint.light), lit(c.g, paint.light), lit(c.b, paint.light)});
+                continue;
+            }
             if (!paint.texture) {
                 image_.setPixel(x, y, flat);
                 continue;

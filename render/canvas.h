@@ -12,13 +12,22 @@ struct ScreenVertex {
     float u = 0.0f, v = 0.0f;
 };
 
-// What a triangle is painted with: its colour, or the texel of `texture` at the interpolated
-// texture coordinates when there is one; either times `light`.
+// The checker a texture whose image is missing is drawn with, as 3D programs show one: squares of
+// kCheckerPixels a side fixed to the picture, so that it shows on faces of any size and mapping.
+constexpr Rgb kMissingTextureColour{255, 0, 255}, kMissingTextureDark{0, 0, 0};
+constexpr int kCheckerPixels = 8;
+
+// What a triangle is painted with: its colour, the texel of `texture` at the interpolated
+// texture coordinates when there is one, or the missing-texture checker; each times `light`.
 struct Paint {
     Rgb colour;
     const Image* texture = nullptr;
     TextureWrap wrapU = TextureWrap::Repeat, wrapV = TextureWrap::Repeat;
+    bool missingTexture = false;
     float light = 1.0f;
+    // Added to the depth of every pixel of the triangle before the depth test: a back side pushed
+    // back a little loses to a front side drawn at the same place, whichever comes first.
+    float depthOffset = 0.0f;
 };
 
 class Canvas {

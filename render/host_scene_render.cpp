@@ -16,6 +16,10 @@ namespace {
 constexpr float kMargin = 0.05f;
 // Edges show when they lie within this many pixels' worth of depth of the surface drawn there.
 constexpr float kWireDepthPixels = 2.0f;
+// Back sides are drawn this many pixels' worth of depth further away than they are, so that of two
+// faces on the same corners facing opposite ways the one facing the viewer shows everywhere (at
+// equal depth the rounding of each pixel would pick either, a salt-and-pepper mix).
+constexpr float kBackSideDepthPixels = 0.05f;
 
 // A node's triangle mesh with its world placement and material. A node whose object is not a
 // triangle object but converts to one gets a temporary copy, released with this.
@@ -53,6 +57,7 @@ private:
 struct SurfaceLook {
     Rgb colour = kNoMaterialColour;
     const Image* texture = nullptr;
+    bool missingTexture = false;  // the material names an image that is not there to draw
     TextureWrap wrapU = TextureWrap::Repeat, wrapV = TextureWrap::Repeat;
 };
 
@@ -79,6 +84,7 @@ SurfaceLook lookOf(Mtl* material, MtlID id, const TextureLookup& textures) {
     if (!map || map->ClassID() != BMTEX_CLASS_ID || !textures) return look;
     BitmapTex* bitmap = static_cast<BitmapTex*>(map);
     look.texture = textures(bitmap->GetMapName());
+    look.missingTexture = !look.texture;
     const int tiling = bitmap->GetUVGen()->GetTextureTiling();
     look.wrapU = wrapOf(tiling, U_WRAP, U_MIRROR);
     look.wrapV = wrapOf(tiling, V_WRAP, V_MIRROR);
@@ -135,7 +141,8 @@ std::vector<ScreenVertex> screenPoints(const std::vector<Vec3f>& world, const Pr
 }
 
 void drawFaces(Canvas& canvas, const NodeMesh& node, const std::vector<Vec3f>& world,
-               const std::vector<ScreenVertex>& screen, const ViewAxes& axes, const TextureLookup& textures) {
+               const std::vector<ScreenVertex>& screen, const ViewAxes& axes, float backSideOffset,
+               const TextureLookup& textures) {
     const Mesh& mesh = node.mesh();
     SurfaceLooks looks(node.material(), textures);
     for (std::size_t f = 0; f < mesh.faces.size(); ++f) {
@@ -144,7 +151,11 @@ void drawFaces(Canvas& canvas, const NodeMesh& node, const std::vector<Vec3f>& w
         const SurfaceLook& look = looks.of(face.getMatID());
         Paint paint;
         paint.colour = look.colour;
-        paint.light = flatLight(world[face.v[0]], world[face.v[1]], world[face.v[2]], axes.forward);
+        paint.missingTexture = look.missingTexture;
+        const FlatShade shade =
+            flatShade(world[face.v[0]], world[face.v[1]], world[face.v[2]], axes);
+        paint.light = shade.light;
+        if (shade.backSide) paint.depthOffset = backSideOffset;
         ScreenVertex corners[3] = {screen[face.v[0]], screen[face.v[1]], screen[face.v[2]]};
         if (look.texture) {
             if (const TVFace* t = textureFace(mesh, f)) {
@@ -194,7 +205,8 @@ bool renderHostScene(HostScene& scene, const RenderSettings& settings, const Tex
     std::vector<std::vector<ScreenVertex>> screen;
     for (std::size_t i = 0; i < nodes.size(); ++i) {
         screen.push_back(screenPoints(world[i], projection));
-        drawFaces(canvas, *nodes[i], world[i], screen.back(), axes, textures);
+        drawFaces(canvas, *nodes[i], world[i], screen.back(), axes,
+                  kBackSideDepthPixels / projection.scale(), textures);
     }
     // Edges go over all faces, so that a later node's faces do not cover an earlier node's edges.
     if (settings.wire)

@@ -26,6 +26,7 @@ using TextureLookup = std::function<const Image*(const std::string& mapName)>;
 // Draws the scene fitted to the picture with a small margin. Each triangle is flat shaded with
 // the diffuse colour of its material (the sub-material of its material id in a multi-material),
 // or with the texels of the diffuse bitmap at its texture vertices when `textures` finds the
-// bitmap's image. False, with `picture` untouched, when no node holds a triangle.
+// bitmap's image; a bitmap that `textures` does not find is drawn as the missing-texture checker.
+// False, with `picture` untouched, when no node holds a triangle.
 bool renderHostScene(HostScene& scene, const RenderSettings& settings, const TextureLookup& textures,
                      Image& picture);

@@ -1,10 +1,16 @@
 #include "render/shading.h"
 
-#include <cmath>
+#include <algorithm>
 
-float flatLight(Vec3f a, Vec3f b, Vec3f c, Vec3f forward) {
-    const Vec3f normal = normalized(cross(b - a, c - a));
-    const float facing = -dot(normal, normalized(forward));  // > 0: the front faces the viewer
-    const float level = kAmbientLight + (kFullLight - kAmbientLight) * std::fabs(facing);
-    return facing < 0.0f ? level * kBackSideShare : level;
+FlatShade flatShade(Vec3f a, Vec3f b, Vec3f c, const ViewAxes& axes) {
+    FlatShade shade;
+    Vec3f normal = normalized(cross(b - a, c - a));
+    shade.backSide = dot(normal, axes.forward) > 0.0f;
+    if (shade.backSide) normal = normal * -1.0f;  // the side the viewer sees
+    const Vec3f toLight =
+        axes.right * kLightRight + axes.up * kLightUp + axes.forward * -kLightTowardsViewer;
+    const float level =
+        kAmbientLight + (kFullLight - kAmbientLight) * std::max(0.0f, dot(normal, toLight));
+    shade.light = shade.backSide ? level * kBackSideShare : level;
+    return shade;
 }

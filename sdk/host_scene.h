@@ -48,6 +48,9 @@ public:
     void ProgressUpdate(int percent, BOOL showPercent = TRUE, const char* title = nullptr) override;
     void ProgressEnd() override;
     void SetProgressDisplay(ProgressDisplay* display) { progressDisplay_ = display; }
+    // What plug-ins logged, kept for the caller to show.
+    LogSys* Log() override { return &log_; }
+    HostLog& PluginLog() { return log_; }
 
     // What plug-ins asked of the host, for callers to verify.
     int RedrawCount() const { return redrawCount_; }
@@ -66,6 +69,7 @@ private:
     std::string pluginConfigFolder_;
     ProgressDisplay* progressDisplay_ = nullptr;
     std::string progressTask_, progressStage_;
+    HostLog log_;
 };
 
 // The import interface of one import into a HostScene.

@@ -7,6 +7,7 @@
 
 #include "sdk/adj_edge_list.h"
 #include "sdk/display_text.h"
+#include "sdk/node_bounds.h"
 
 namespace {
 
@@ -67,6 +68,9 @@ void printNode(INode* node, std::ostream& out, int depth, SeenMaterials& materia
         out << indent << "  no object\n";
     } else if (obj->ClassID() == triObjectClassID) {
         printMesh(static_cast<TriObject*>(obj)->GetMesh(), out, indent + "  ");
+        Point3 low, high;
+        if (nodeWorldBox(node, low, high))
+            out << indent << "  box " << triple(low) << " to " << triple(high) << "\n";
     } else {
         out << indent << "  object of " << classText(obj->ClassID()) << "\n";
     }

@@ -1,5 +1,5 @@
-// A readable account of a host scene: its node tree with each node's placement, mesh and
-// material, then every material reachable from the nodes.
+// A readable account of a host scene: its node tree with each node's placement, mesh (with the
+// box around it in world units) and material, then every material reachable from the nodes.
 #pragma once
 
 #include <ostream>

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "sdk/inode.h"
+#include "sdk/log_sys.h"
 
 // Redraw flags of Interface::RedrawViews.
 constexpr DWORD REDRAW_BEGIN = 1u << 0;
@@ -34,6 +35,8 @@ public:
     virtual BOOL ProgressStart(const char* title, BOOL displayBar) = 0;
     virtual void ProgressUpdate(int percent, BOOL showPercent = TRUE, const char* title = nullptr) = 0;
     virtual void ProgressEnd() = 0;
+    // The host's log, where plug-ins leave warnings for the user.
+    virtual LogSys* Log() = 0;
 };
 
 // A node under construction by an importer; it stands for one scene node.
