@@ -9,8 +9,9 @@ FlatShade flatShade(Vec3f a, Vec3f b, Vec3f c, const ViewAxes& axes) {
     if (shade.backSide) normal = normal * -1.0f;  // the side the viewer sees
     const Vec3f toLight =
         axes.right * kLightRight + axes.up * kLightUp + axes.forward * -kLightTowardsViewer;
-    const float level =
-        kAmbientLight + (kFullLight - kAmbientLight) * std::max(0.0f, dot(normal, toLight));
+    const float fill = kFillLight * -dot(normal, axes.forward);
+    const float key = kKeyLight * std::max(0.0f, dot(normal, toLight));
+    const float level = std::min(kFullLight, kAmbientLight + fill + key);
     shade.light = shade.backSide ? level * kBackSideShare : level;
     return shade;
 }

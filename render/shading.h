@@ -1,25 +1,26 @@
-// Flat shading: one light level per triangle, from one light in a fixed place relative to the
-// viewer plus ambient light.
+// Flat shading: one light level per triangle, from a key light in a fixed place relative to the
+// viewer, a fill light at the viewer and ambient light.
 #pragma once
 
 #include "render/vector.h"
 #include "render/view.h"
 
-// Light level of a triangle facing the light squarely; the level falls towards kAmbient as the
-// triangle turns away from it.
+// A triangle squarely facing the viewer is drawn in its full colour; the level falls towards
+// kAmbientLight as it turns away from the viewer and from the key light.
 constexpr float kFullLight = 1.0f;
 constexpr float kAmbientLight = 0.3f;
 // The back side of a triangle gets this share of the light its front side would get.
 constexpr float kBackSideShare = 0.55f;
-// Where the light is, in the view's terms (right, up, towards the viewer), a unit vector: above,
-// to the left and in front, the same for every view. A light at the viewer would give every face
-// turned as far from the line of sight the same shade (a cube seen corner-on would be one flat
-// hexagon); from here the faces of a corner differ.
+// Where the key light is, in the view's terms (right, up, towards the viewer), a unit vector:
+// above, to the left and in front, the same for every view. A light at the viewer alone gives
+// every face turned as far from the line of sight the same shade (a cube seen corner-on is one
+// flat hexagon); with the key light off that line the faces of a corner differ.
 constexpr float kLightRight = -2.0f / 7.0f, kLightUp = 3.0f / 7.0f,
                 kLightTowardsViewer = 6.0f / 7.0f;
-// The level of a front side facing the viewer squarely.
-constexpr float kFacingViewerLight =
-    kAmbientLight + (kFullLight - kAmbientLight) * kLightTowardsViewer;
+// The shares of the key light and of the fill light at the viewer, so that ambient, fill and key
+// together light a face squarely facing the viewer fully.
+constexpr float kKeyLight = 0.35f;
+constexpr float kFillLight = kFullLight - kAmbientLight - kKeyLight * kLightTowardsViewer;
 
 // How a triangle is lit and which of its sides the viewer sees.
 struct FlatShade {

@@ -1,18 +1,26 @@
 // The render command as a user runs it: pictures of documents and objects made here, whose
 // pixels show orientation, mirrored halves and texture placement; its errors; and every corpus
 // file the importers accept drawn without error.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <array>
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <thread>
 
 #include "../lightwave_reader/object_bytes.h"
 #include "corpus_files.h"
 #include "lightwave/object_reader.h"
 #include "metasequoia/mqo_reader.h"
 #include "plughost_runner.h"
-#include "scratch_test.h"
 #include "render/image_file.h"
+#include "scratch_test.h"
 
 namespace fs = std::filesystem;
 
@@ -22,6 +30,7 @@ const Rgb kRed{255, 0, 0}, kGreen{0, 255, 0}, kBlue{0, 0, 255}, kWhite{255, 255,
 const Rgb kBackground{72, 78, 90};  // the renderer's background
 
 const std::string mqoHeader = "Metasequoia Document\nFormat Text Ver 1.0\n\n";
+const std::string mqoEnd = "Eof\n";
 
 // A Metasequoia object block; faces are given as the document writes them (front faces run
 // clockwise seen from their front).
@@ -60,9 +69,9 @@ TEST_F(RenderCommand, AMetasequoiaTextureShowsUprightAndUnmirroredOnTheFront) {
     ASSERT_TRUE(writePngFile((folder_ / "doc" / "maps" / "four.png").string(), four));
     const std::string vertices = "\t\t-100 100 0\n\t\t100 100 0\n\t\t100 -100 0\n\t\t-100 -100 0\n";
     put("doc/square.mqo",
-        mqoHeader +
-            "Material 1 {\n\t\"paint\" col(0.2 0.4 0.6 1) tex(\"maps/four.png\")\n}\n" +
-            mqoObject("square", "", vertices, 4, "\t\t4 V(0 1 2 3) M(0) UV(0 0 1 0 1 1 0 1)\n", 1));
+        mqoHeader + "Material 1 {\n\t\"paint\" col(0.2 0.4 0.6 1) tex(\"maps/four.png\")\n}\n" +
+            mqoObject("square", "", vertices, 4, "\t\t4 V(0 1 2 3) M(0) UV(0 0 1 0 1 1 0 1)\n", 1) +
+            mqoEnd);
 
     // The paths are relative to where the command runs, not to the document's folder.
     const Image picture = render({"render", "doc/square.mqo", "square.png", "--size", "64"});
@@ -72,11 +81,138 @@ TEST_F(RenderCommand, AMetasequoiaTextureShowsUprightAndUnmirroredOnTheFront) {
     EXPECT_EQ(picture.pixel(16, 48), kBlue);
     EXPECT_EQ(picture.pixel(48, 48), kWhite);
     EXPECT_EQ(picture.pixel(1, 1), kBackground);
+}
 
-    // Without its image the square shows its colour.
-    fs::remove(folder_ / "doc" / "maps" / "four.png");
-    const Image plain = render({"render", "doc/square.mqo", "plain.png", "--size", "64"});
-    EXPECT_EQ(plain.pixel(32, 32), (Rgb{51, 102, 153}));
+// Pixels of each colour in the picture, background left out.
+std::map<std::array<int, 3>, int> coloursOf(const Image& picture) {
+    std::map<std::array<int, 3>, int> colours;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const Rgb c = picture.pixel(x, y);
+            if (c != kBackground) ++colours[{c.r, c.g, c.b}];
+        }
+    return colours;
+}
+
+const std::array<int, 3> kMagenta{255, 0, 255}, kBlack{0, 0, 0};
+
+TEST_F(RenderCommand, ACubeSeenCornerOnShowsThreeShades) {
+    const fs::path cube = fs::path(SUITE_CORPUS_DIR) / "mqo" / "mqoparser_cube02.mqo";
+    const Image picture =
+        render({"render", cube.string(), "cube.png", "--view", "iso", "--size", "96"});
+    const auto colours = coloursOf(picture);
+    ASSERT_EQ(colours.size(), 3u) << "one colour per visible face";
+    for (const auto& [colour, pixels] : colours)
+        EXPECT_GT(pixels, 96 * 96 / 20) << "a face, not a seam";
+}
+
+TEST_F(RenderCommand, OfTwoFacesOnTheSameCornersTheOneFacingTheViewerShowsEverywhere) {
+    // A red square facing the front and a blue one on the same corners facing the back, in
+    // either order in the document.
+    const std::string vertices = "\t\t-100 100 0\n\t\t100 100 0\n\t\t100 -100 0\n\t\t-100 -100 0\n";
+    const std::string red = "\t\t4 V(0 1 2 3) M(0)\n", blue = "\t\t4 V(3 2 1 0) M(1)\n";
+    for (const std::string& faces : {red + blue, blue + red}) {
+        put("pair.mqo", mqoHeader +
+                            "Material 2 {\n\t\"red\" col(1 0 0 1)\n\t\"blue\" col(0 0 1 1)\n}\n" +
+                            mqoObject("pair", "", vertices, 4, faces, 2) + mqoEnd);
+        for (const auto& [view, colour] :
+             {std::pair<std::string, Rgb>{"front", kRed}, {"back", kBlue}}) {
+            const auto colours = coloursOf(
+                render({"render", "pair.mqo", "pair.png", "--view", view, "--size", "64"}));
+            ASSERT_EQ(colours.size(), 1u) << view << ": mixed pixels";
+            EXPECT_EQ(colours.begin()->first, (std::array<int, 3>{colour.r, colour.g, colour.b}))
+                << view;
+        }
+    }
+}
+
+// A PNG file of only its signature and header chunk claiming width x height pixels, and a few
+// bytes of data: what a header check reads, and nothing a decoder could use.
+std::string pngHeaderOnly(std::uint32_t width, std::uint32_t height) {
+    auto be32 = [](std::uint32_t v) {
+        return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+    };
+    return std::string("\x89PNG\r\n\x1a\n", 8) + be32(13) + "IHDR" + be32(width) + be32(height) +
+           std::string("\x08\x02\x00\x00\x00", 5) + be32(0) + be32(4) + "IDAT" +
+           std::string(4, 'x') + be32(0);
+}
+
+// Tells whether something opened the FIFO at `path` for reading while it watched: it tries to
+// open the writing end without waiting, which succeeds only while a reader has it open (and then
+// lets that reader see the end of its input, so that it does not wait for ever).
+class FifoWatch {
+  public:
+    explicit FifoWatch(const fs::path& path)
+        : thread_([this, path] {
+              while (!stop_) {
+                  const int end = ::open(path.c_str(), O_WRONLY | O_NONBLOCK);
+                  if (end >= 0) {
+                      opened_ = true;
+                      ::close(end);
+                  }
+                  std::this_thread::sleep_for(std::chrono::milliseconds(5));
+              }
+          }) {}
+    ~FifoWatch() { stopped(); }
+    bool stopped() {
+        stop_ = true;
+        if (thread_.joinable()) thread_.join();
+        return opened_;
+    }
+
+  private:
+    std::atomic<bool> stop_{false}, opened_{false};
+    std::thread thread_;
+};
+
+TEST_F(RenderCommand, ATextureThatIsNotThereOrNotAPictureToDecodeDrawsTheCheckerAndIsNamed) {
+    ASSERT_EQ(::mkfifo((folder_ / "pipe.png").c_str(), 0600), 0);
+    fs::create_directories(folder_ / "folder.png");
+    put("big.png", pngHeaderOnly(16000, 16000));
+    put("liar.png", pngHeaderOnly(4000, 4000));
+    const std::string label = "plughost: warning: texture '";
+    struct Case {
+        std::string map, warning;
+    };
+    const Case cases[] = {
+        {"gone.png", label + "gone.png' of material \"m\" is missing"},
+        {"pipe.png", label + "pipe.png' of material \"m\" is not a file"},
+        {"folder.png", label + "folder.png' of material \"m\" is not a file"},
+        {"/dev/zero", label + "/dev/zero' of material \"m\" is not a file"},
+        {"big.png",
+         label +
+             "big.png' of material \"m\" is drawn as missing: it has 16,000 x 16,000 pixels, over "
+             "the preview's limit of 8,192 x 8,192"},
+        {"liar.png",
+         label + "liar.png' of material \"m\" is drawn as missing: its header claims 4,000 x 4,000 "
+                 "pixels, more than its 49 bytes can hold"},
+    };
+    const std::string vertices = "\t\t-100 100 0\n\t\t100 100 0\n\t\t100 -100 0\n\t\t-100 -100 0\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.map);
+        put("doc.mqo", mqoHeader + "Material 1 {\n\t\"m\" col(0.2 0.4 0.6 1) tex(\"" + c.map +
+                           "\")\n}\n" +
+                           mqoObject("square", "", vertices, 4,
+                                     "\t\t4 V(0 1 2 3) M(0) UV(0 0 1 0 1 1 0 1)\n", 1) +
+                           mqoEnd);
+        FifoWatch watch(folder_ / "pipe.png");
+        const PlughostRun run =
+            runPlughost({"render", "doc.mqo", "doc.png", "--size", "64"}, folder_.path());
+        EXPECT_FALSE(watch.stopped()) << "the pipe was opened";
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_EQ(run.err, c.warning + "\n");
+        Image picture;
+        ASSERT_TRUE(readImageFile((folder_ / "doc.png").string(), picture));
+        const auto colours = coloursOf(picture);
+        EXPECT_EQ(colours.size(), 2u);
+        EXPECT_GT(colours.count(kMagenta), 0u);
+        EXPECT_GT(colours.count(kBlack), 0u);
+        // --strict makes the warning an error: no picture.
+        fs::remove(folder_ / "doc.png");
+        EXPECT_EQ(
+            runPlughost({"--strict", "render", "doc.mqo", "doc.png"}, folder_.path()).exitCode, 1);
+        EXPECT_FALSE(fs::exists(folder_ / "doc.png"));
+    }
 }
 
 TEST_F(RenderCommand, AMirroredMetasequoiaHalfAppearsOnTheOtherSide) {
@@ -85,10 +221,12 @@ TEST_F(RenderCommand, AMirroredMetasequoiaHalfAppearsOnTheOtherSide) {
         const std::string top = std::to_string(y0 + 100), bottom = std::to_string(y0);
         return "\t\t100 " + top + " 0\n\t\t200 " + top + " 0\n\t\t200 " + bottom + " 0\n\t\t100 " + bottom + " 0\n";
     };
-    put("mirror.mqo", mqoHeader + "Material 2 {\n\t\"red\" col(1 0 0 1)\n\t\"blue\" col(0 0 1 1)\n}\n" +
+    put("mirror.mqo", mqoHeader +
+                          "Material 2 {\n\t\"red\" col(1 0 0 1)\n\t\"blue\" col(0 0 1 1)\n}\n" +
                           mqoObject("plain", "", square(0), 4, "\t\t4 V(0 1 2 3) M(0)\n", 1) +
                           mqoObject("half", "\tmirror 1\n\tmirror_axis 1\n", square(150), 4,
-                                    "\t\t4 V(0 1 2 3) M(1)\n", 1));
+                                    "\t\t4 V(0 1 2 3) M(1)\n", 1) +
+                          mqoEnd);
     // The scene spans x -200..200 and y 0..250; at 100 x 100 pixels less a 5-pixel margin that is
     // 0.225 pixels a unit around the centre (0, 125): x 150 is column 83, x -150 column 16,
     // y 50 row 66, y 200 row 33.
@@ -169,7 +307,8 @@ TEST_F(RenderCommand, AConvertedDocumentDrawsAsTheDocumentDoes) {
 
 TEST_F(RenderCommand, FailuresExitWithOneLineAndWriteNoPicture) {
     const std::string demo = (fs::path(SUITE_SOURCE_DIR) / "examples" / "demo.mqo").string();
-    put("points.mqo", mqoHeader + mqoObject("dots", "", "\t\t0 0 0\n\t\t1 1 1\n", 2, "", 0));
+    put("points.mqo",
+        mqoHeader + mqoObject("dots", "", "\t\t0 0 0\n\t\t1 1 1\n", 2, "", 0) + mqoEnd);
     fs::create_directories(folder_ / "taken.png");
     struct Case {
         std::vector<std::string> args;

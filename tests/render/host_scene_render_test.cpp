@@ -1,11 +1,13 @@
 // Pictures of host scenes made here: what shows where, in which colour, with which texels and
 // edges.
+#include "render/host_scene_render.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "render/host_scene_render.h"
+#include "render/canvas.h"
 #include "render/shading.h"
 #include "sdk/material.h"
 #include "sdk/object.h"
@@ -176,9 +178,13 @@ TEST(RenderHostScene, ADiffuseBitmapIsSampledAtTheTextureVertices) {
     EXPECT_EQ(picture.pixel(16, 48), kBlue);
     EXPECT_EQ(picture.pixel(48, 48), kWhite);
 
-    // Without the image the face shows its diffuse colour.
-    const Image plain = render(scene, ViewName::Front, 64, false, [](const std::string&) { return nullptr; });
-    EXPECT_EQ(plain.pixel(16, 16), (Rgb{10, 20, 30}));
+    // Without the image the face shows the missing-texture checker, squares of kCheckerPixels
+    // fixed to the picture, not its diffuse colour.
+    const Image missing =
+        render(scene, ViewName::Front, 64, false, [](const std::string&) { return nullptr; });
+    EXPECT_EQ(missing.pixel(16, 16), kMissingTextureColour);
+    EXPECT_EQ(missing.pixel(16 + kCheckerPixels, 16), kMissingTextureDark);
+    EXPECT_EQ(missing.pixel(16 + kCheckerPixels, 16 + kCheckerPixels), kMissingTextureColour);
 }
 
 TEST(RenderHostScene, NothingToDrawWithoutTriangles) {

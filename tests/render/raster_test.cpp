@@ -154,17 +154,26 @@ TEST(CanvasLine, ShowsOnTheSurfaceItLiesOnAndNotBehindIt) {
     EXPECT_EQ(countOf(canvas.image(), kGreen), 4);
 }
 
-TEST(FlatLight, FacingTheViewerIsBrightestTheBackSideDarkerEdgeOnAmbient) {
-    const Vec3f forward{0, 1, 0};  // looking along +Y
+TEST(FlatShade, FacingTheViewerIsFullLightTheKeyLightSitsAboveLeftInFrontBackSidesAreDarker) {
+    const ViewAxes front = viewAxes(ViewName::Front);  // looking along +Y, +Z up
     // Counter-clockwise seen from -Y: its front faces a viewer looking along +Y.
     const Vec3f a{0, 0, 0}, b{1, 0, 0}, c{0, 0, 1};
-    EXPECT_FLOAT_EQ(flatLight(a, b, c, forward), kFullLight);
-    EXPECT_FLOAT_EQ(flatLight(a, c, b, forward), kFullLight * kBackSideShare);
-    const float tilted = flatLight(a, b, {0, 1, 1}, forward);
-    EXPECT_GT(tilted, kAmbientLight);
-    EXPECT_LT(tilted, kFullLight);
-    EXPECT_FLOAT_EQ(flatLight(a, {0, 1, 0}, c, forward), kAmbientLight);
-    EXPECT_FLOAT_EQ(flatLight(a, b, {2, 0, 0}, forward), kAmbientLight);  // no area
+    const FlatShade facing = flatShade(a, b, c, front), behind = flatShade(a, c, b, front);
+    EXPECT_FLOAT_EQ(facing.light, kFullLight);
+    EXPECT_FALSE(facing.backSide);
+    EXPECT_FLOAT_EQ(behind.light, kFullLight * kBackSideShare);
+    EXPECT_TRUE(behind.backSide);
+    // Faces edge-on to the viewer, turned up, left and right, differ: up brightest, right (away
+    // from the key light) ambient only.
+    const float up = flatShade(a, b, {0, 1, 0}, front).light;             // normal +Z
+    const float left = flatShade(a, {0, 0, 1}, {0, 1, 0}, front).light;   // normal -X
+    const float right = flatShade(a, {0, 1, 0}, {0, 0, 1}, front).light;  // normal +X
+    EXPECT_GT(up, left);
+    EXPECT_GT(left, right);
+    EXPECT_FLOAT_EQ(right, kAmbientLight);
+    // The same for a face squarely facing the viewer of another view, and no area is ambient.
+    EXPECT_FLOAT_EQ(flatShade(a, b, {0, 1, 0}, viewAxes(ViewName::Top)).light, kFullLight);
+    EXPECT_FLOAT_EQ(flatShade(a, b, {2, 0, 0}, front).light, kAmbientLight);
 }
 
 }  // namespace
