@@ -47,9 +47,9 @@ bool readHeader(MqoReader& reader, const MqoReadOptions& options) {
 
 // Drops the lines of a chunk the reader does not use, up to its closing brace in the first column.
 void skipChunk(MqoReader& reader) {
-    const std::string_view header = reader.line;
-    reader.completeness.openChunk(
-        "the " + std::string(header.substr(0, header.find_first_of(" \t{"))) + " chunk");
+    const std::string name(reader.line.substr(0, reader.line.find_first_of(" \t{")));
+    reader.completeness.openChunk(name.empty() ? "a chunk without a name"
+                                               : "the " + name + " chunk");
     while (reader.readLine() == 0) {
         if (beginsWith(reader.line, "}")) return reader.completeness.closeChunk();
     }

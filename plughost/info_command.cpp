@@ -61,7 +61,7 @@ void printTotals(const SceneTotals& totals, std::ostream& out) {
 CommandRun declareInfoCommand(CLI::App& plughost) {
     auto options = std::make_shared<InfoOptions>();
     CLI::App* info =
-        plughost.add_subcommand("info", "import FILE and print what it is and the scene it makes");
+        plughost.add_subcommand("info", "import FILE and print what it is and its host scene");
     info->add_option("FILE", options->file, "a LightWave object or a Metasequoia document")
         ->required();
     info->add_flag("--json", options->json, "print the same as one JSON document");

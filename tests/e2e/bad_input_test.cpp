@@ -64,8 +64,9 @@ protected:
         const PlughostRun run = runPlughost({"convert", input.string(), output.string()}, folder_.path());
         ASSERT_FALSE(run.crashed()) << "signal " << run.signal << "\n" << run.err;
         if (run.exitCode == 0 && !mustRefuse) {
-            // Taken: the output file is there, and every object file written reads back.
-            EXPECT_EQ(run.err, "");
+            // Taken: the output file is there, and every object file written reads back; damage
+            // that still reads (a document cut short) is at most warned about.
+            EXPECT_EQ(run.errWithoutWarnings(), "");
             EXPECT_TRUE(fs::is_regular_file(output));
             for (const fs::path& file : filesUnder(folder_ / "out")) {
                 if (file == output && output.extension() != ".lwo") continue;

@@ -74,7 +74,7 @@ void expectRoundTripKeepsShapes(const fs::path& source, const fs::path& folder) 
         return;
     }
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.errWithoutWarnings(), "");
     EXPECT_EQ(run.out, "");
 
     Scene result;

@@ -128,7 +128,7 @@ TEST_P(MetasequoiaToScene, ObjectFilesHoldWhatTheDocumentHolds) {
         return;
     }
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.errWithoutWarnings(), "");
 
     const std::vector<std::string> objects = loadedObjects(sceneFile);
     ASSERT_EQ(int(objects.size()), reference.objectCount) << "one object file per object";

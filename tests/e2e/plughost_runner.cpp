@@ -130,3 +130,11 @@ std::vector<fs::path> filesUnder(const fs::path& folder) {
     std::sort(files.begin(), files.end());
     return files;
 }
+
+std::string PlughostRun::errWithoutWarnings() const {
+    std::istringstream lines(err);
+    std::string kept;
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("plughost: warning: ", 0) != 0) kept += line + "\n";
+    return kept;
+}

@@ -14,6 +14,9 @@ struct PlughostRun {
     bool crashed() const { return signal != 0; }
     // Lines written to stderr (a last line without newline counts too).
     int errorLines() const;
+    // stderr without its warning lines ("plughost: warning: ..."), which name what a file lacks
+    // (corpus files name images that are not there) and change nothing written.
+    std::string errWithoutWarnings() const;
 };
 
 // Runs `plughost --plugins <the built plug-in folder> ARGS...` in `workingDirectory`.
