@@ -9,11 +9,12 @@
 #include "metasequoia/mqo_text.h"
 #include "model/scene.h"
 
-// Formats read beyond "Format Text Ver 1.0", each off unless the importer's settings turn it on.
+// How a document is read: the formats read beyond "Format Text Ver 1.0", each off unless the
+// importer's settings turn it on, and where what a document lacks is told.
 struct MqoReadOptions {
     bool readVer11 = false;  // "Format Text Ver 1.1" and .mqoz archives: Ostrevan.ini, [Import] ReadVer11=1
     // Where a document that was read is said to lack what it states, one line each ("document
-    // ends inside object "body" at line 1,234: 221 of 2,120 faces read"); null: not told.
+    // ends inside object "body" at line 1234: 221 of 2,120 faces read"); null: not told.
     std::vector<std::string>* shortfalls = nullptr;
 };
 
