@@ -17,8 +17,10 @@
 namespace {
 
 // The edges that are not merged away, in the adjacency list's order.
-void copyKeptEdges(SceneObject& object, const AdjEdgeList& adjacency, const large_blocks::Vector<int>& edgeIndex) {
-    object.resizeEdges(int(std::count_if(edgeIndex.begin(), edgeIndex.end(), [](int e) { return e >= 0; })));
+void copyKeptEdges(SceneObject& object, const AdjEdgeList& adjacency,
+                   const large_blocks::Vector<int>& edgeIndex) {
+    object.resizeEdges(
+        int(std::count_if(edgeIndex.begin(), edgeIndex.end(), [](int e) { return e >= 0; })));
     for (int e = 0; e < adjacency.Count(); ++e) {
         if (edgeIndex[std::size_t(e)] < 0) continue;
         const MEdge& host = adjacency.edges[std::size_t(e)];

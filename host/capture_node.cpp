@@ -14,7 +14,7 @@ namespace {
 // The triangle object a conversion produced; a new one (not the node's own object) is the
 // capture's to release once its mesh has been read.
 class ConvertedObject {
-public:
+  public:
     ConvertedObject(Object* evaluated, TimeValue t)
         : evaluated_(evaluated), converted_(evaluated->ConvertToType(t, triObjectClassID)) {}
     ~ConvertedObject() {
@@ -29,7 +29,7 @@ public:
         return &static_cast<TriObject*>(converted_)->GetMesh();
     }
 
-private:
+  private:
     Object* evaluated_;
     Object* converted_;
 };

@@ -3,7 +3,8 @@
 
 #include <cstddef>
 
-CapturedTriangles::CapturedTriangles(const Mesh& mesh, const AdjEdgeList& adjacency, FaceMaterials& materials)
+CapturedTriangles::CapturedTriangles(const Mesh& mesh, const AdjEdgeList& adjacency,
+                                     FaceMaterials& materials)
     : mesh_(mesh), hidden_(std::size_t(adjacency.Count())) {
     for (int e = 0; e < adjacency.Count(); ++e)
         hidden_[std::size_t(e)] = !adjacency.edges[std::size_t(e)].Visible(mesh.faces);
@@ -12,7 +13,8 @@ CapturedTriangles::CapturedTriangles(const Mesh& mesh, const AdjEdgeList& adjace
     material_ = faceCount > 0 ? materials.forFace(mesh, 0) : -1;
     for (int m = 1; m < faceCount; ++m) {
         const int material = materials.forFace(mesh, m);
-        if (materials_.empty() && material != material_) materials_.assign(std::size_t(m), material_);
+        if (materials_.empty() && material != material_)
+            materials_.assign(std::size_t(m), material_);
         if (!materials_.empty()) materials_.push_back(material);
     }
     edges_.assign(std::size_t(faceCount) * 3, -1);
@@ -79,5 +81,6 @@ void CapturedTriangles::copyCorner(MeshPolygon& to, int i, CornerRef from) const
 }
 
 void CapturedTriangles::renumberEdges(const large_blocks::Vector<int>& newIndex) {
-    for (int& e : edges_) e = e >= 0 && std::size_t(e) < newIndex.size() ? newIndex[std::size_t(e)] : -1;
+    for (int& e : edges_)
+        e = e >= 0 && std::size_t(e) < newIndex.size() ? newIndex[std::size_t(e)] : -1;
 }

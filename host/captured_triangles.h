@@ -4,8 +4,8 @@
 #pragma once
 
 #include "host/capture_node_steps.h"
-#include "platform/large_blocks.h"
 #include "passes/merge_triangles.h"
+#include "platform/large_blocks.h"
 #include "sdk/adj_edge_list.h"
 
 class CapturedTriangles final : public PolygonView {

@@ -1,12 +1,11 @@
 #include "host/host_mesh_fill.h"
 
-#include "passes/import_cleanup.h"
-
 #include <climits>
 #include <cstddef>
 #include <vector>
 
 #include "host/polygon_triangles.h"
+#include "passes/import_cleanup.h"
 
 namespace {
 
@@ -20,14 +19,15 @@ bool buildsTriangles(const MeshPolygon& polygon, int pointCount) {
 long long countTriangles(const SceneObject& object) {
     long long triangles = 0;
     for (int i = 0; i < object.polygonCount; ++i)
-        if (buildsTriangles(object.polygons[i], object.pointCount)) triangles += object.polygons[i].cornerCount - 2;
+        if (buildsTriangles(object.polygons[i], object.pointCount))
+            triangles += object.polygons[i].cornerCount - 2;
     return triangles;
 }
 
 // Writes the triangles of one object's polygons into consecutive faces. Corner positions come
 // from the mesh's vertices (the same values as the points), so the points may be gone by then.
 class TriangleWriter {
-public:
+  public:
     // uvCount and colorCount: the object's texture-coordinate and colour entries.
     TriangleWriter(int uvCount, int colorCount, int materialCount, Mesh& mesh)
         : uvCount_(uvCount), colorCount_(colorCount), materialCount_(materialCount), mesh_(mesh) {}
@@ -40,11 +40,13 @@ public:
             positions_[std::size_t(c)] = Vec3(p.x, p.y, p.z);
         }
         for (const CornerTriangle& t : triangulator_.split(positions_))
-            write(polygon, t.corners[0], t.corners[1], t.corners[2], t.outline[0], t.outline[1], t.outline[2]);
+            write(polygon, t.corners[0], t.corners[1], t.corners[2], t.outline[0], t.outline[1],
+                  t.outline[2]);
     }
 
-private:
-    void write(const MeshPolygon& polygon, int c0, int c1, int c2, DWORD visAB, DWORD visBC, DWORD visCA) {
+  private:
+    void write(const MeshPolygon& polygon, int c0, int c1, int c2, DWORD visAB, DWORD visBC,
+               DWORD visCA) {
         const int corners[3] = {c0, c1, c2};
         Face& face = mesh_.faces[std::size_t(next_)];
         face.setVerts(DWORD(polygon.cornerPoints[c0]), DWORD(polygon.cornerPoints[c1]),
@@ -54,11 +56,13 @@ private:
             const int uv = polygon.cornerUvs[corners[i]];
             if (uv >= 0 && uv < uvCount_) mesh_.tvFace[std::size_t(next_)].t[i] = DWORD(uv);
             const int color = polygon.cornerColors[corners[i]];
-            if (color >= 0 && color < colorCount_) mesh_.vcFace[std::size_t(next_)].t[i] = DWORD(color);
+            if (color >= 0 && color < colorCount_)
+                mesh_.vcFace[std::size_t(next_)].t[i] = DWORD(color);
         }
         // Sub-material i of the multi-material is scene material i; an id past its slots or
         // beyond what a face can hold would show some other material.
-        if (polygon.material >= 0 && polygon.material < materialCount_ && polygon.material <= 0xFFFF)
+        if (polygon.material >= 0 && polygon.material < materialCount_ &&
+            polygon.material <= 0xFFFF)
             face.setMatID(MtlID(polygon.material));
         ++next_;
     }
@@ -94,7 +98,8 @@ void fill(const SceneObject& object, SceneObject* consumed, int materialCount, M
     const int colorCount = object.colorCount;
     if (uvCount != 0) {
         mesh.setNumTVerts(uvCount, FALSE);
-        for (int i = 0; i < uvCount; ++i) mesh.setTVert(i, UVVert(object.uvs[i].u, object.uvs[i].v, 0.0f));
+        for (int i = 0; i < uvCount; ++i)
+            mesh.setTVert(i, UVVert(object.uvs[i].u, object.uvs[i].v, 0.0f));
         if (consumed) consumed->releaseUvs();
     }
     if (colorCount != 0) {
@@ -111,7 +116,8 @@ void fill(const SceneObject& object, SceneObject* consumed, int materialCount, M
     if (colorCount != 0) mesh.setNumVCFaces(faceCount, FALSE, 0);
     TriangleWriter writer(uvCount, colorCount, materialCount, mesh);
     for (int i = 0; i < object.polygonCount; ++i)
-        if (buildsTriangles(object.polygons[i], pointCount)) writer.writePolygon(object.polygons[i]);
+        if (buildsTriangles(object.polygons[i], pointCount))
+            writer.writePolygon(object.polygons[i]);
     if (consumed) consumed->releasePolygons();
 
     mesh.buildNormals();

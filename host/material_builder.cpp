@@ -6,7 +6,8 @@ namespace {
 // Bitmap texture for the image file of texture `texture`; null when the index names no texture
 // with a file name.
 BitmapTex* buildBitmap(const Scene& scene, int texture) {
-    if (texture < 0 || texture >= scene.textureCount || !scene.textures[texture].name) return nullptr;
+    if (texture < 0 || texture >= scene.textureCount || !scene.textures[texture].name)
+        return nullptr;
     BitmapTex* bitmap = NewDefaultBitmapTex();
     if (!bitmap) return nullptr;
     bitmap->SetMapName(scene.textures[texture].name);

@@ -85,7 +85,8 @@ int build(Scene& scene, ImpInterface* importer, Interface* host, bool consume) {
     bool multiAssigned = false;
     bool complete = true;
     for (int i = 0; i < scene.objectCount && complete; ++i)
-        complete = buildObject(scene.objects[i], importer, multi, scene.materialCount, multiAssigned, consume);
+        complete = buildObject(scene.objects[i], importer, multi, scene.materialCount,
+                               multiAssigned, consume);
     if (complete) linkHierarchy(scene);
     // A multi-material no node took would be left to nobody.
     if (multi && !multiAssigned) multi->DeleteMe();

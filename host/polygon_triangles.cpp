@@ -17,8 +17,10 @@ const std::vector<CornerTriangle>& PolygonTriangulator::split(const std::vector<
     triangles_.clear();
     if (count_ < 3) return triangles_;
     triangles_.reserve(std::size_t(count_ - 2));
-    if (count_ == 3 || !project(positions) || isConvex()) fan(0, count_);
-    else clipEars();
+    if (count_ == 3 || !project(positions) || isConvex())
+        fan(0, count_);
+    else
+        clipEars();
     return triangles_;
 }
 
@@ -169,7 +171,9 @@ bool PolygonTriangulator::entersCorner(int p, int corner, int a, int b, int c) c
         if (dx == 0 && dy == 0) continue;
         if (cross(fx, fy, dx, dy) > 0 && cross(dx, dy, tx, ty) > 0) return true;
         // Along the diagonal: from a towards c, or from c towards a.
-        const double onDiagonal = corner == a ? cross(dx, dy, tx, ty) : corner == c ? cross(fx, fy, dx, dy) : 1;
+        const double onDiagonal = corner == a   ? cross(dx, dy, tx, ty)
+                                  : corner == c ? cross(fx, fy, dx, dy)
+                                                : 1;
         const double ahead = corner == a ? dx * tx + dy * ty : dx * fx + dy * fy;
         if (onDiagonal == 0 && ahead > 0) return true;
     }
@@ -192,7 +196,8 @@ void PolygonTriangulator::fan(int first, int remaining) {
 
 void PolygonTriangulator::emit(int a, int b, int c) {
     CornerTriangle t{{a, b, c}, {}};
-    for (int i = 0; i < 3; ++i) t.outline[i] = t.corners[(i + 1) % 3] == (t.corners[i] + 1) % count_;
+    for (int i = 0; i < 3; ++i)
+        t.outline[i] = t.corners[(i + 1) % 3] == (t.corners[i] + 1) % count_;
     triangles_.push_back(t);
 }
 

@@ -14,7 +14,7 @@ struct CornerTriangle {
 
 // Keeps its working arrays between polygons, so that a mesh of many polygons allocates once.
 class PolygonTriangulator {
-public:
+  public:
     // The cornerCount - 2 triangles of a polygon with at least three corners at `positions`.
     // A convex polygon is a fan from corner 0: (0, k, k + 1) for k = 1 to n - 2. Any other
     // polygon (concave, or passing through one place twice, as an outline around a hole joined
@@ -27,7 +27,7 @@ public:
     // Steps (corners looked at) the ear cutting of one polygon may take, plus 64 per corner.
     static constexpr long long EarWorkLimit = 50000000;
 
-private:
+  private:
     // A corner in the polygon's plane, linked to its neighbours among the corners not yet cut off.
     struct Vertex {
         double x, y;

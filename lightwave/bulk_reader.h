@@ -12,8 +12,9 @@
 #include "lightwave/encoding.h"
 
 class BulkReader {
-public:
-    BulkReader(const std::uint8_t* data, std::size_t size) : begin_(data), p_(data), end_(data + size) {}
+  public:
+    BulkReader(const std::uint8_t* data, std::size_t size)
+        : begin_(data), p_(data), end_(data + size) {}
     // The unread rest of `in` (which itself is left where it is).
     explicit BulkReader(const ByteReader& in) : BulkReader(in.current(), in.remaining()) {}
 
@@ -71,9 +72,10 @@ public:
         return true;
     }
 
-private:
+  private:
     static std::uint32_t load32(const std::uint8_t* p) {
-        return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | p[3];
+        return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) |
+               (std::uint32_t(p[2]) << 8) | p[3];
     }
     static_assert(sizeof(float) == 4 && std::numeric_limits<float>::is_iec559,
                   "float is not IEEE 754 single precision");

@@ -25,7 +25,8 @@ bool PolygonNumbering::add(int corners) {
     if (!emptyRuns_.empty() && emptyRuns_.back().first + emptyRuns_.back().length == record) {
         ++emptyRuns_.back().length;
     } else {
-        const long long before = emptyRuns_.empty() ? 0 : emptyRuns_.back().emptiesBefore + emptyRuns_.back().length;
+        const long long before =
+            emptyRuns_.empty() ? 0 : emptyRuns_.back().emptiesBefore + emptyRuns_.back().length;
         emptyRuns_.push_back({record, 1, before});
     }
     return false;
@@ -33,8 +34,9 @@ bool PolygonNumbering::add(int corners) {
 
 long long PolygonNumbering::polygonOf(long long record) const {
     if (record < 0 || record >= records_) return -1;
-    const auto after = std::upper_bound(emptyRuns_.begin(), emptyRuns_.end(), record,
-                                        [](long long r, const EmptyRun& run) { return r < run.first; });
+    const auto after =
+        std::upper_bound(emptyRuns_.begin(), emptyRuns_.end(), record,
+                         [](long long r, const EmptyRun& run) { return r < run.first; });
     if (after == emptyRuns_.begin()) return record;
     const EmptyRun& run = *(after - 1);
     if (record < run.first + run.length) return -1;

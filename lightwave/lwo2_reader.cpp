@@ -24,22 +24,22 @@ ChunkReader readerFor(int pass, std::uint32_t id, bool lwo3) {
     }
     if (lwo3 && (id == id4Code("SURF") || id == id4Code("CLIP"))) return nullptr;
     switch (pass) {
-    case 1:
-        if (id == id4Code("TAGS")) return readTags;
-        if (id == id4Code("SURF")) return readSurface;
-        break;
-    case 2:
-        if (id == id4Code("LAYR")) return readLayer;
-        if (id == id4Code("PNTS")) return readPoints;
-        if (id == id4Code("POLS")) return readPolygons;
-        if (id == id4Code("PTAG")) return readPolygonTags;
-        break;
-    default:
-        if (id == id4Code("LAYR")) return readLayer;
-        if (id == id4Code("CLIP")) return readClip;
-        if (id == id4Code("VMAP")) return readVertexMap;
-        if (id == id4Code("VMAD")) return readDiscontinuousMap;
-        break;
+        case 1:
+            if (id == id4Code("TAGS")) return readTags;
+            if (id == id4Code("SURF")) return readSurface;
+            break;
+        case 2:
+            if (id == id4Code("LAYR")) return readLayer;
+            if (id == id4Code("PNTS")) return readPoints;
+            if (id == id4Code("POLS")) return readPolygons;
+            if (id == id4Code("PTAG")) return readPolygonTags;
+            break;
+        default:
+            if (id == id4Code("LAYR")) return readLayer;
+            if (id == id4Code("CLIP")) return readClip;
+            if (id == id4Code("VMAP")) return readVertexMap;
+            if (id == id4Code("VMAD")) return readDiscontinuousMap;
+            break;
     }
     return nullptr;
 }
@@ -52,7 +52,8 @@ void indexSurfaces(Lwo2Reading& reading) {
         Material& material = scene.materials[m];
         material.flags &= ~ColorLayerBit;
         // Only a clip number an image block gave counts; -1 (no image) matches no clip.
-        if (material.remap >= 0) reading.materialsByClip[std::uint32_t(material.remap)].push_back(m);
+        if (material.remap >= 0)
+            reading.materialsByClip[std::uint32_t(material.remap)].push_back(m);
     }
     reading.uvMaps.build(scene, false);
     reading.colorMaps.build(scene, true);
@@ -72,15 +73,16 @@ void findPresentUvMaps(Lwo2Reading& reading, const std::vector<ObjectChunk>& chu
         std::uint32_t type;
         std::uint16_t dimension;
         std::string name;
-        if (readId4Code(in, type) != 4 || type != id4Code("TXUV") || readU2(in, &dimension, 1) != 2 ||
-            readS0(in, name) == 0)
+        if (readId4Code(in, type) != 4 || type != id4Code("TXUV") ||
+            readU2(in, &dimension, 1) != 2 || readS0(in, name) == 0)
             continue;
         const int group = reading.uvMaps.groupOf(name);
         if (group >= 0) reading.uvMapsPresent.add(int(object), group);
     }
 }
 
-bool readLayeredObject(const std::uint8_t* data, std::size_t size, Scene& scene, std::uint32_t formType) {
+bool readLayeredObject(const std::uint8_t* data, std::size_t size, Scene& scene,
+                       std::uint32_t formType) {
     scene.reset();
     std::vector<ObjectChunk> chunks;
     if (!listObjectChunks(data, size, formType, chunks)) return false;

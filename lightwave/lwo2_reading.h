@@ -13,19 +13,19 @@
 #include "lightwave/encoding.h"
 #include "lightwave/nested_chunks.h"
 #include "lightwave/reader_names_growth.h"
-#include "platform/large_blocks.h"
 #include "model/scene.h"
+#include "platform/large_blocks.h"
 
 constexpr long long ChunkRanShort = -1;
 
 // Which named map groups (see MapSelection) each object has, kept as (object, group) pairs: as
 // many as the object's map chunks, whatever the numbers of objects and groups.
 class PresentMaps {
-public:
+  public:
     void add(int object, int group) { pairs_.insert(key(object, group)); }
     bool has(int object, int group) const { return pairs_.count(key(object, group)) != 0; }
 
-private:
+  private:
     static std::uint64_t key(int object, int group) {
         return (std::uint64_t(std::uint32_t(object)) << 32) | std::uint32_t(group);
     }
@@ -36,7 +36,7 @@ private:
 // distinct name is a group, and a map selects the materials of its group, or every material when
 // no surface names it. Built once, after the surfaces have been read.
 class MapSelection {
-public:
+  public:
     // Groups the materials by their uvMapName (colorMaps false) or colorMapName (true).
     void build(const Scene& scene, bool colorMaps);
     // The group of a map name; -1 when no material names it.
@@ -45,10 +45,11 @@ public:
     // group. Polygons without a material always do. A map no material names (group -1) goes to
     // every polygon, except, when `present` is given, to those whose material names a map the
     // object has: those keep their own map's values.
-    bool selects(int group, int material, const PresentMaps* present = nullptr, int object = -1) const;
+    bool selects(int group, int material, const PresentMaps* present = nullptr,
+                 int object = -1) const;
     int groupCount() const { return int(groups_.size()); }
 
-private:
+  private:
     std::unordered_map<std::string, int> groups_;
     std::vector<int> materialGroup_;
 };
@@ -59,7 +60,7 @@ private:
 // point ((polygon, corner) pairs, grouped by point), built on first need and kept for the object's
 // later maps, so that a file of many small maps costs what its maps hold, not maps times corners.
 class PointCorners {
-public:
+  public:
     struct Corner {
         int polygon, corner;
     };
@@ -82,7 +83,8 @@ public:
                 const MeshPolygon& polygon = object.polygons[p];
                 for (int k = 0; k < polygon.cornerCount; ++k) {
                     const int point = polygon.cornerPoints[k];
-                    if (point >= 0 && point < object.pointCount && isMarked(point)) visit(p, k, point);
+                    if (point >= 0 && point < object.pointCount && isMarked(point))
+                        visit(p, k, point);
                 }
             }
             return;
@@ -93,7 +95,7 @@ public:
                 visit(corners_[std::size_t(c)].polygon, corners_[std::size_t(c)].corner, point);
     }
 
-private:
+  private:
     void buildTable(const SceneObject& object);
 
     int object_ = -1;
@@ -112,7 +114,7 @@ private:
 // nothing but empty records must not cost a polygon each. "PTAG" and "VMAD" still address
 // polygons by record number, which this translates.
 class PolygonNumbering {
-public:
+  public:
     // A record of `corners` corners follows; false for an empty one, which is not kept.
     bool add(int corners);
     // Record number of the first record of the latest "POLS" chunk ("PTAG" counts from there).
@@ -121,7 +123,7 @@ public:
     // Polygon index of record `record`; -1 when there is no such record or it was empty.
     long long polygonOf(long long record) const;
 
-private:
+  private:
     struct EmptyRun {
         long long first, length, emptiesBefore;
     };

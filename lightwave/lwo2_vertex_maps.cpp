@@ -9,7 +9,8 @@ void MapSelection::build(const Scene& scene, bool colorMaps) {
     groups_.clear();
     materialGroup_.assign(std::size_t(scene.materialCount), -1);
     for (int m = 0; m < scene.materialCount; ++m) {
-        const char* name = colorMaps ? scene.materials[m].colorMapName : scene.materials[m].uvMapName;
+        const char* name =
+            colorMaps ? scene.materials[m].colorMapName : scene.materials[m].uvMapName;
         if (!name) continue;
         const auto inserted = groups_.emplace(name, int(groups_.size()));
         materialGroup_[std::size_t(m)] = inserted.first->second;
@@ -23,7 +24,8 @@ int MapSelection::groupOf(const std::string& mapName) const {
 
 bool MapSelection::selects(int group, int material, const PresentMaps* present, int object) const {
     if (material < 0) return true;
-    const int own = std::size_t(material) < materialGroup_.size() ? materialGroup_[std::size_t(material)] : -1;
+    const int own =
+        std::size_t(material) < materialGroup_.size() ? materialGroup_[std::size_t(material)] : -1;
     if (group >= 0) return own == group;
     // A map no surface names fills in for the surfaces without a map of their own in the object.
     return !present || own < 0 || !present->has(object, own);
@@ -63,7 +65,8 @@ void PointCorners::buildTable(const SceneObject& object) {
         const MeshPolygon& polygon = object.polygons[p];
         for (int k = 0; k < polygon.cornerCount; ++k) {
             const int point = polygon.cornerPoints[k];
-            if (point >= 0 && std::size_t(point) < points) corners_[std::size_t(next[std::size_t(point)]++)] = {p, k};
+            if (point >= 0 && std::size_t(point) < points)
+                corners_[std::size_t(next[std::size_t(point)]++)] = {p, k};
         }
     }
 }
@@ -144,7 +147,8 @@ long long readVertexMap(Lwo2Reading& reading, ByteReader& in, std::uint32_t leng
             const float v = header.dimension >= 2 ? 1.0f - values[1] : 0.0f;
             corners.mark(point, appendUv(*object, values[0], v));
         } else {
-            // The map's values replace the first channels of the point's colour; the rest keep theirs.
+            // The map's values replace the first channels of the point's colour; the rest keep
+            // theirs.
             float* channels[4] = {&object->points[point].color.r, &object->points[point].color.g,
                                   &object->points[point].color.b, &object->points[point].color.a};
             for (unsigned c = 0; c < header.dimension && c < 4; ++c) *channels[c] = values[c];

@@ -51,11 +51,16 @@ bool readF8(ByteReader& in, double& value) {
 // keeps them.
 int projectionFromFile(unsigned code) {
     switch (code) {
-    case 0: return 1;  // planar
-    case 1: return 2;  // cylindrical
-    case 2: return 3;  // spherical
-    case 5: return 0;  // UV map
-    default: return -1;  // cubic, front and anything else
+        case 0:
+            return 1;  // planar
+        case 1:
+            return 2;  // cylindrical
+        case 2:
+            return 3;  // spherical
+        case 5:
+            return 0;  // UV map
+        default:
+            return -1;  // cubic, front and anything else
     }
 }
 
@@ -81,13 +86,13 @@ struct SurfaceShading {
 };
 
 struct ShadingNode {
-    std::string type;  // the node's kind ("Surface", "Standard", "Image", ...)
-    ByteReader data;   // its "NDTA" form
+    std::string type;                // the node's kind ("Surface", "Standard", "Image", ...)
+    ByteReader data;                 // its "NDTA" form
     bool surfaceAttributes = false;  // the data hold the surface's own attributes ("SATR")
 };
 
 class SurfaceGraph {
-public:
+  public:
     explicit SurfaceGraph(NestedDamage& damage) : damage_(damage) {}
 
     bool readNodes(ByteReader nodeList);
@@ -99,16 +104,18 @@ public:
     // The node connected to `input` of node `name`, or null (also when it names a missing node).
     const ShadingNode* sourceOf(const std::string& name, const std::string& input) const;
 
-private:
+  private:
     const ShadingNode* find(const std::string& name) const {
         const auto found = nodes_.find(name);
         return found == nodes_.end() ? nullptr : &found->second;
     }
 
     NestedDamage& damage_;
-    std::unordered_map<std::string, ShadingNode> nodes_;  // by node name; the first of a name counts
+    std::unordered_map<std::string, ShadingNode>
+        nodes_;  // by node name; the first of a name counts
     std::string surfaceNode_, attributesNode_;
-    std::unordered_map<std::string, std::string> sources_;  // node name '\n' input name -> source node
+    std::unordered_map<std::string, std::string>
+        sources_;  // node name '\n' input name -> source node
 };
 
 bool SurfaceGraph::readNodes(ByteReader nodeList) {
@@ -130,10 +137,12 @@ bool SurfaceGraph::readNodes(ByteReader nodeList) {
         });
         if (!intact) return false;
         if (hasData) {
-            const bool dataIntact = walkNested(node.data, id("NDTA"), damage_, [&](NestedItem& part) {
-                if (part.id == FormItem && part.formType == id("SATR")) node.surfaceAttributes = true;
-                return true;
-            });
+            const bool dataIntact =
+                walkNested(node.data, id("NDTA"), damage_, [&](NestedItem& part) {
+                    if (part.id == FormItem && part.formType == id("SATR"))
+                        node.surfaceAttributes = true;
+                    return true;
+                });
             if (!dataIntact) return false;
         }
         if (node.type == "Surface" && surfaceNode_.empty()) surfaceNode_ = name;
@@ -230,8 +239,10 @@ bool readImageNode(const ShadingNode& node, NestedDamage& damage, ColorImage& im
             return readNodeVector(item.content, damage, image.center, image.hasCenter);
         if (item.id == FormItem && item.formType == id("ISCL"))
             return readNodeVector(item.content, damage, image.size, image.hasSize);
-        if (item.id == id("IMAP") && readCode(item.content, code)) image.projection = projectionFromFile(code);
-        if (item.id == id("IAXS") && readCode(item.content, code) && code <= 2) image.axis = 1 << code;
+        if (item.id == id("IMAP") && readCode(item.content, code))
+            image.projection = projectionFromFile(code);
+        if (item.id == id("IAXS") && readCode(item.content, code) && code <= 2)
+            image.axis = 1 << code;
         // The name is an S0; the zeros some writers add behind it are not part of it.
         if (item.id == id("IUVI")) readS0(item.content, image.uvMap);
         return true;
@@ -250,14 +261,16 @@ bool readImageBlock(ByteReader block, NestedDamage& damage, ColorImage& image) {
                                     item.formType == id("GRAD") || item.formType == id("SHDR"))) {
             imageBlock = item.formType == id("IMAP");
             return walkNested(item.content, item.formType, damage, [&](NestedItem& header) {
-                if (header.id == id("ENAB") && readU2(header.content, &value, 1) == 2 && value == 0) enabled = false;
+                if (header.id == id("ENAB") && readU2(header.content, &value, 1) == 2 && value == 0)
+                    enabled = false;
                 return true;
             });
         }
         if (item.id == FormItem && item.formType == id("TMAP")) {
             return walkNested(item.content, id("TMAP"), damage, [&](NestedItem& mapping) {
                 if (mapping.id != FormItem) return true;
-                const bool center = mapping.formType == id("CNTR"), size = mapping.formType == id("SIZE");
+                const bool center = mapping.formType == id("CNTR"),
+                           size = mapping.formType == id("SIZE");
                 if (!center && !size) return true;
                 ByteReader numbers;
                 float v[3];
@@ -269,8 +282,10 @@ bool readImageBlock(ByteReader block, NestedDamage& damage, ColorImage& image) {
             });
         }
         int clip;
-        if (item.id == id("PROJ") && readU2(item.content, &value, 1) == 2) read.projection = projectionFromFile(value);
-        if (item.id == id("AXIS") && readU2(item.content, &value, 1) == 2 && value <= 2) read.axis = 1 << value;
+        if (item.id == id("PROJ") && readU2(item.content, &value, 1) == 2)
+            read.projection = projectionFromFile(value);
+        if (item.id == id("AXIS") && readU2(item.content, &value, 1) == 2 && value <= 2)
+            read.axis = 1 << value;
         if (item.id == id("IMAG") && readVX(item.content, &clip) != 0) read.clip = clip;
         if (item.id == id("VMAP")) readS0(item.content, read.uvMap);
         return true;
@@ -324,7 +339,8 @@ bool readColorAttribute(const ShadingNode& node, NestedDamage& damage, SurfaceSh
     };
     // Each level is walked once, whatever it holds: the work stays linear in the node's size.
     return walkNested(node.data, id("NDTA"), damage, [&](NestedItem& attributes) {
-        if (attributes.id != FormItem || (attributes.formType != id("ATTR") && attributes.formType != id("SATR")))
+        if (attributes.id != FormItem ||
+            (attributes.formType != id("ATTR") && attributes.formType != id("SATR")))
             return true;
         return walkNested(attributes.content, attributes.formType, damage, [&](NestedItem& meta) {
             if (meta.id != FormItem || meta.formType != id("META")) return true;
@@ -340,14 +356,17 @@ bool readColorAttribute(const ShadingNode& node, NestedDamage& damage, SurfaceSh
 bool readShading(ByteReader graphForm, NestedDamage& damage, SurfaceShading& shading) {
     SurfaceGraph graph(damage);
     const bool intact = walkNested(graphForm, id("NODS"), damage, [&](NestedItem& item) {
-        if (item.id == FormItem && item.formType == id("NNDS")) return graph.readNodes(item.content);
-        if (item.id == FormItem && item.formType == id("NCON")) return graph.readConnections(item.content);
+        if (item.id == FormItem && item.formType == id("NNDS"))
+            return graph.readNodes(item.content);
+        if (item.id == FormItem && item.formType == id("NCON"))
+            return graph.readConnections(item.content);
         return true;
     });
     if (!intact) return false;
     std::string materialName;
     const ShadingNode* material = graph.materialNode(materialName);
-    if (!material) return true;  // no material node (or one that names a missing node): nothing to take
+    if (!material)
+        return true;  // no material node (or one that names a missing node): nothing to take
     if (!readColorAttribute(*material, damage, shading)) return false;
     // An image node on the colour input takes the place of the attribute's own image blocks.
     const ShadingNode* source = graph.sourceOf(materialName, "Color");
@@ -363,7 +382,8 @@ void applyShading(Lwo2Reading& reading, Material& material, const SurfaceShading
     material.projection = image.projection;
     if (image.axis != 0) material.projectionAxis = image.axis;
     // Positions are stored with z turned around, as the points are; sizes as they are.
-    if (image.hasCenter) material.projectionCenter.set(image.center.x, image.center.y, -image.center.z);
+    if (image.hasCenter)
+        material.projectionCenter.set(image.center.x, image.center.y, -image.center.z);
     if (image.hasSize) material.projectionSize = image.size;
     if (image.projection == 0 && !image.uvMap.empty()) material.setUvMapName(image.uvMap.c_str());
     if (!image.file.empty())
@@ -412,7 +432,8 @@ long long readLwo3Surface(Lwo2Reading& reading, ByteReader& in, std::uint32_t le
     Material& material = scene.materials[found < 0 ? 0 : found];
     applyShading(reading, material, shading);
     if (found >= 0)
-        for (const int same : reading.names.laterMaterials(name)) scene.materials[same].copyFrom(material);
+        for (const int same : reading.names.laterMaterials(name))
+            scene.materials[same].copyFrom(material);
     return length;
 }
 

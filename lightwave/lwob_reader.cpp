@@ -64,7 +64,8 @@ bool readPolygons(Scene& scene, SceneObject& object, const ObjectChunk& chunk) {
             const int index = object.addPolygon(int(corners));
             MeshPolygon& polygon = object.polygons[index];
             for (std::size_t k = 0; k < corners; ++k) polygon.cornerPoints[k] = words[pos + k];
-            // Surfaces are numbered from 1; a number naming no surface leaves the polygon without one.
+            // Surfaces are numbered from 1; a number naming no surface leaves the polygon without
+            // one.
             polygon.material = surface >= 1 && surface <= scene.materialCount ? surface - 1 : -1;
         }
         pos = off + 1;
@@ -97,36 +98,42 @@ void readSurface(Scene& scene, SceneNames& names, const ObjectChunk& chunk) {
     if (index < 0) index = names.addMaterial(name);
     bool colorTexture = false;  // true while the texture header read last is the colour texture's
 
-    walkSubChunks(in, nameSize, chunk.length, false, [&](std::uint32_t id, ByteReader& content, std::uint16_t) {
-        Material& material = scene.materials[index];
-        std::string text;
-        float v[3];
-        if (id == id4Code("CTEX")) {
-            colorTexture = true;
-            if (readS0(content, text) != 0) material.projection = projectionFromTextureType(text);
-            else material.projection = -1;
-        } else if (id == id4Code("DTEX") || id == id4Code("STEX") || id == id4Code("RTEX") ||
-                   id == id4Code("TTEX") || id == id4Code("BTEX") || id == id4Code("LTEX")) {
-            colorTexture = false;
-        } else if (id == id4Code("COLR")) {
-            std::uint8_t rgba[4];
-            if (readRaw4(content, rgba, 1) == 4)
-                material.color.set(rgba[0] / 255.0f, rgba[1] / 255.0f, rgba[2] / 255.0f, 1.0f);
-        } else if (id == id4Code("SMAN")) {
-            if (readF4(content, v, 1) == 4) material.smoothingAngle = v[0];
-        } else if (!colorTexture) {
-            return;  // parameters of the other textures are not kept
-        } else if (id == id4Code("TFLG")) {
-            std::uint16_t flags;
-            if (readU2(content, &flags, 1) == 2) material.projectionAxis = flags;
-        } else if (id == id4Code("TIMG")) {
-            if (readS0(content, text) != 0) material.textureSlots[0] = names.findOrAddTexture(text);
-        } else if (id == id4Code("TSIZ")) {
-            if (readVec12(content, v, 1) == 12) material.projectionSize.set(v[0], v[1], v[2]);
-        } else if (id == id4Code("TCTR")) {
-            if (readVec12(content, v, 1) == 12) material.projectionCenter.set(v[0], v[1], -v[2]);
-        }
-    });
+    walkSubChunks(
+        in, nameSize, chunk.length, false,
+        [&](std::uint32_t id, ByteReader& content, std::uint16_t) {
+            Material& material = scene.materials[index];
+            std::string text;
+            float v[3];
+            if (id == id4Code("CTEX")) {
+                colorTexture = true;
+                if (readS0(content, text) != 0)
+                    material.projection = projectionFromTextureType(text);
+                else
+                    material.projection = -1;
+            } else if (id == id4Code("DTEX") || id == id4Code("STEX") || id == id4Code("RTEX") ||
+                       id == id4Code("TTEX") || id == id4Code("BTEX") || id == id4Code("LTEX")) {
+                colorTexture = false;
+            } else if (id == id4Code("COLR")) {
+                std::uint8_t rgba[4];
+                if (readRaw4(content, rgba, 1) == 4)
+                    material.color.set(rgba[0] / 255.0f, rgba[1] / 255.0f, rgba[2] / 255.0f, 1.0f);
+            } else if (id == id4Code("SMAN")) {
+                if (readF4(content, v, 1) == 4) material.smoothingAngle = v[0];
+            } else if (!colorTexture) {
+                return;  // parameters of the other textures are not kept
+            } else if (id == id4Code("TFLG")) {
+                std::uint16_t flags;
+                if (readU2(content, &flags, 1) == 2) material.projectionAxis = flags;
+            } else if (id == id4Code("TIMG")) {
+                if (readS0(content, text) != 0)
+                    material.textureSlots[0] = names.findOrAddTexture(text);
+            } else if (id == id4Code("TSIZ")) {
+                if (readVec12(content, v, 1) == 12) material.projectionSize.set(v[0], v[1], v[2]);
+            } else if (id == id4Code("TCTR")) {
+                if (readVec12(content, v, 1) == 12)
+                    material.projectionCenter.set(v[0], v[1], -v[2]);
+            }
+        });
 }
 
 }  // namespace

@@ -39,7 +39,8 @@ std::string sanitizedFileStem(const char* name) {
     const std::size_t length = name ? std::strlen(name) : 0;
     for (std::size_t i = 0; i < length && stem.size() < MaxStemBytes; ++i) {
         const unsigned char b = static_cast<unsigned char>(name[i]);
-        if (i + 1 < length && isLeadByte(b) && isTrailByte(static_cast<unsigned char>(name[i + 1]))) {
+        if (i + 1 < length && isLeadByte(b) &&
+            isTrailByte(static_cast<unsigned char>(name[i + 1]))) {
             if (stem.size() + 2 > MaxStemBytes) break;  // never cut a character in half
             stem += name[i];
             stem += name[++i];
@@ -48,7 +49,8 @@ std::string sanitizedFileStem(const char* name) {
         stem += rejectedInFileName(b) ? '_' : char(b);
     }
     // A trailing dot or blank is dropped by some file systems; "", "." and ".." are not names.
-    if (stem.find_first_not_of('.') == std::string::npos) stem.assign(stem.size() ? stem.size() : 1, '_');
+    if (stem.find_first_not_of('.') == std::string::npos)
+        stem.assign(stem.size() ? stem.size() : 1, '_');
     if (stem.back() == '.' || stem.back() == ' ') stem.back() = '_';
     if (reservedDeviceName(stem)) stem.insert(0, 1, '_');
     return stem;

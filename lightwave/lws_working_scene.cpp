@@ -41,7 +41,8 @@ bool copyObjectScene(const Scene& scene, int objectIndex, Scene& working) {
         working.materials[working.materialCount++].copyFrom(scene.materials[m]);
     }
     working.resizeTextures(scene.textureCount);
-    for (int t = 0; t < scene.textureCount; ++t) working.textures[working.textureCount++].copyFrom(scene.textures[t]);
+    for (int t = 0; t < scene.textureCount; ++t)
+        working.textures[working.textureCount++].copyFrom(scene.textures[t]);
 
     working.resizeObjects(1);
     working.objectCount = 1;

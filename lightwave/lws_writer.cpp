@@ -12,8 +12,8 @@
 #include "lightwave/lwo2_writer.h"
 #include "lightwave/lws_object_names.h"
 #include "lightwave/lws_working_scene.h"
-#include "model/paths.h"
 #include "lightwave/staged_files.h"
+#include "model/paths.h"
 #include "passes/hierarchy.h"
 #include "platform/last_error.h"
 #include "platform/platform.h"
@@ -22,7 +22,7 @@ namespace {
 
 // The scene text, built in memory with CR LF line ends and written in one go.
 class SceneText {
-public:
+  public:
     void line(const char* text) {
         text_ += text;
         text_ += "\r\n";
@@ -49,7 +49,7 @@ public:
     }
     const std::string& text() const { return text_; }
 
-private:
+  private:
     std::string text_;
 };
 
@@ -62,12 +62,13 @@ void envelope(SceneText& out, int channel, const char* keyLine) {
     out.line("}");
 }
 
-void objectBlock(SceneText& out, const Scene& scene, int index, const std::string& stem, double keyTime) {
+void objectBlock(SceneText& out, const Scene& scene, int index, const std::string& stem,
+                 double keyTime) {
     const SceneObject& object = scene.objects[index];
     const Transform& t = object.transform;
-    const float values[9] = {t.localPosition.x, t.localPosition.y, -t.localPosition.z,
+    const float values[9] = {t.localPosition.x,  t.localPosition.y,  -t.localPosition.z,
                              -t.localRotation.y, -t.localRotation.x, t.localRotation.z,
-                             t.localScale.x, t.localScale.y, t.localScale.z};
+                             t.localScale.x,     t.localScale.y,     t.localScale.z};
     out.format("LoadObjectLayer 1 Object\\%s.lwo", stem.c_str());
     out.line("ShowObject 6 3");
     out.line("ObjectMotion");
@@ -87,24 +88,44 @@ void objectBlock(SceneText& out, const Scene& scene, int index, const std::strin
 }
 
 void lightAndCamera(SceneText& out) {
-    static const char* const lightStart[] = {"AmbientColor 1 1 1", "AmbientIntensity 0.25", "", "AddLight",
-                                             "LightName Light", "ShowLight 1 5", "LightMotion", "NumChannels 9"};
+    static const char* const lightStart[] = {
+        "AmbientColor 1 1 1", "AmbientIntensity 0.25", "",
+        "AddLight",           "LightName Light",       "ShowLight 1 5",
+        "LightMotion",        "NumChannels 9"};
     static const char* const lightKeys[] = {
-        "  Key -2 0 0 0 0 0 0 0 0", "  Key 2 0 0 0 0 0 0 0 0", "  Key -2 0 0 0 0 0 0 0 0",
-        "  Key 0.78539813 0 0 0 0 0 0 0 0", "  Key 0.61086524 0 0 0 0 0 0 0 0", "  Key 0 0 0 0 0 0 0 0 0",
-        "  Key 1 0 0 0 0 0 0 0 0", "  Key 1 0 0 0 0 0 0 0 0", "  Key 1 0 0 0 0 0 0 0 0"};
-    static const char* const lightEnd[] = {"", "LightColor 1 1 1", "LightIntensity 1", "AffectCaustics 1",
-                                           "LightType 0", "ShadowType 1", "ShadowColor 0 0 0", ""};
-    static const char* const cameraStart[] = {"AddCamera", "CameraName Camera", "ShowCamera 1 2", "CameraMotion",
-                                              "NumChannels 6"};
+        "  Key -2 0 0 0 0 0 0 0 0",         "  Key 2 0 0 0 0 0 0 0 0",
+        "  Key -2 0 0 0 0 0 0 0 0",         "  Key 0.78539813 0 0 0 0 0 0 0 0",
+        "  Key 0.61086524 0 0 0 0 0 0 0 0", "  Key 0 0 0 0 0 0 0 0 0",
+        "  Key 1 0 0 0 0 0 0 0 0",          "  Key 1 0 0 0 0 0 0 0 0",
+        "  Key 1 0 0 0 0 0 0 0 0"};
+    static const char* const lightEnd[] = {"",
+                                           "LightColor 1 1 1",
+                                           "LightIntensity 1",
+                                           "AffectCaustics 1",
+                                           "LightType 0",
+                                           "ShadowType 1",
+                                           "ShadowColor 0 0 0",
+                                           ""};
+    static const char* const cameraStart[] = {"AddCamera", "CameraName Camera", "ShowCamera 1 2",
+                                              "CameraMotion", "NumChannels 6"};
     static const char* const cameraKeys[] = {
         "  Key -0.58872151 0 0 0 0 0 0 0 0", "  Key 0.92395401 0 0 0 0 0 0 0 0",
         "  Key -23.494741 0 0 0 0 0 0 0 0",  "  Key 0 0 0 0 0 0 0 0 0",
         "  Key 0 0 0 0 0 0 0 0 0",           "  Key 0 0 0 0 0 0 0 0 0"};
-    static const char* const cameraEnd[] = {
-        "", "ZoomFactor 3.2", "ResolutionMultiplier 1.0", "FrameSize 640 480", "PixelAspect 1",
-        "MaskPosition 0 0 640 480", "MotionBlur 0", "FieldRendering 0", "", "ApertureHeight 0.015",
-        "Antialiasing 0", "AdaptiveSampling 1", "AdaptiveThreshold 0.1", ""};
+    static const char* const cameraEnd[] = {"",
+                                            "ZoomFactor 3.2",
+                                            "ResolutionMultiplier 1.0",
+                                            "FrameSize 640 480",
+                                            "PixelAspect 1",
+                                            "MaskPosition 0 0 640 480",
+                                            "MotionBlur 0",
+                                            "FieldRendering 0",
+                                            "",
+                                            "ApertureHeight 0.015",
+                                            "Antialiasing 0",
+                                            "AdaptiveSampling 1",
+                                            "AdaptiveThreshold 0.1",
+                                            ""};
     out.lines(lightStart, std::size(lightStart));
     for (int c = 0; c < 9; ++c) envelope(out, c, lightKeys[c]);
     out.lines(lightEnd, std::size(lightEnd));
@@ -114,16 +135,51 @@ void lightAndCamera(SceneText& out) {
 }
 
 void renderAndViews(SceneText& out) {
-    static const char* const text[] = {
-        "SolidBackdrop 1", "BackdropColor 0 0 0", "ZenithColor 0 0.1569 0.3137", "SkyColor 0.4706 0.7059 0.9412",
-        "GroundColor 0.1961 0.1569 0.1176", "NadirColor 0.3922 0.3137 0.2353", "FogType 0", "DitherIntensity 1",
-        "AnimatedDither 0", "", "RenderMode 2", "RayTraceEffects 0", "RayRecursionLimit 16",
-        "RayTraceOptimization 1", "DataOverlayLabel  ", "SaveRGB 0", "SaveAlpha 0", "",
-        "ViewConfiguration 0", "DefineView 0", "ViewType 7", "ViewAimpoint 0 0 0",
-        "ViewRotation -92.20005 2.099987 0", "ViewZoomFactor 4", "", "GridNumber 80", "GridSize 5",
-        "CameraViewBG 0", "ShowMotionPath 1", "ShowFogRadius 0", "ShowFogEffect 0", "ShowSafeAreas 0",
-        "ShowFieldChart 0", "OverlayColor 11", "", "CurrentObject 0", "CurrentLight 0", "CurrentCamera 0",
-        "GraphEditorData", "{ GraphEd_Favorites", "}", "{ GE_Expression_Lib", "  1", "}", ""};
+    static const char* const text[] = {"SolidBackdrop 1",
+                                       "BackdropColor 0 0 0",
+                                       "ZenithColor 0 0.1569 0.3137",
+                                       "SkyColor 0.4706 0.7059 0.9412",
+                                       "GroundColor 0.1961 0.1569 0.1176",
+                                       "NadirColor 0.3922 0.3137 0.2353",
+                                       "FogType 0",
+                                       "DitherIntensity 1",
+                                       "AnimatedDither 0",
+                                       "",
+                                       "RenderMode 2",
+                                       "RayTraceEffects 0",
+                                       "RayRecursionLimit 16",
+                                       "RayTraceOptimization 1",
+                                       "DataOverlayLabel  ",
+                                       "SaveRGB 0",
+                                       "SaveAlpha 0",
+                                       "",
+                                       "ViewConfiguration 0",
+                                       "DefineView 0",
+                                       "ViewType 7",
+                                       "ViewAimpoint 0 0 0",
+                                       "ViewRotation -92.20005 2.099987 0",
+                                       "ViewZoomFactor 4",
+                                       "",
+                                       "GridNumber 80",
+                                       "GridSize 5",
+                                       "CameraViewBG 0",
+                                       "ShowMotionPath 1",
+                                       "ShowFogRadius 0",
+                                       "ShowFogEffect 0",
+                                       "ShowSafeAreas 0",
+                                       "ShowFieldChart 0",
+                                       "OverlayColor 11",
+                                       "",
+                                       "CurrentObject 0",
+                                       "CurrentLight 0",
+                                       "CurrentCamera 0",
+                                       "GraphEditorData",
+                                       "{ GraphEd_Favorites",
+                                       "}",
+                                       "{ GE_Expression_Lib",
+                                       "  1",
+                                       "}",
+                                       ""};
     out.lines(text, std::size(text));
 }
 
@@ -148,8 +204,10 @@ std::string sceneText(const Scene& scene, const std::vector<std::string>& stems)
     out.line("");
     // Without a usable frame rate the keys sit at time 0 instead of at infinity.
     const float fps = scene.framesPerSecond;
-    const double keyTime = std::isfinite(fps) && fps != 0.0f ? double(float(scene.time) / fps) : 0.0;
-    for (int i = 0; i < scene.objectCount; ++i) objectBlock(out, scene, i, stems[std::size_t(i)], keyTime);
+    const double keyTime =
+        std::isfinite(fps) && fps != 0.0f ? double(float(scene.time) / fps) : 0.0;
+    for (int i = 0; i < scene.objectCount; ++i)
+        objectBlock(out, scene, i, stems[std::size_t(i)], keyTime);
     lightAndCamera(out);
     renderAndViews(out);
     return out.text();
@@ -161,7 +219,8 @@ bool writeLwsFile(const char* path, const Scene& scene) {
     if (!path) return false;
     try {
         const std::string folder = folderOfFile(path) + "Object";
-        CreateDirectoryA(folder.c_str(), nullptr);  // it may exist already; a real failure shows below
+        CreateDirectoryA(folder.c_str(),
+                         nullptr);  // it may exist already; a real failure shows below
 
         // Every file is staged first; none replaces an old one until all of them are written.
         StagedFiles files;
@@ -170,11 +229,14 @@ bool writeLwsFile(const char* path, const Scene& scene) {
         for (int i = 0; i < scene.objectCount; ++i) {
             const std::string file = folder + "/" + stems[std::size_t(i)] + ".lwo";
             if (!copyObjectScene(scene, i, working)) {
-                setLastFailure("the scene refers to a point, polygon or material that does not exist");
+                setLastFailure(
+                    "the scene refers to a point, polygon or material that does not exist");
                 return false;
             }
             resetTransforms(working);
-            if (!files.stage(file, [&](StagedFiles::Output& out) { return encodeLwo2Consuming(working, out); }))
+            if (!files.stage(file, [&](StagedFiles::Output& out) {
+                    return encodeLwo2Consuming(working, out);
+                }))
                 return false;
             working.reset();
         }

@@ -20,9 +20,9 @@ struct NestedDamage {
 
 // One item of a walk.
 struct NestedItem {
-    std::uint32_t id = 0;              // the item's identifier ("FORM" for a nested form)
-    std::uint32_t formType = 0;        // a form's type; 0 for any other item
-    ByteReader content;                // a form's items after its type, or the item's bytes
+    std::uint32_t id = 0;                  // the item's identifier ("FORM" for a nested form)
+    std::uint32_t formType = 0;            // a form's type; 0 for any other item
+    ByteReader content;                    // a form's items after its type, or the item's bytes
     const std::uint8_t* header = nullptr;  // the item's first byte
 };
 
@@ -49,11 +49,12 @@ bool walkNested(ByteReader in, std::uint32_t parent, NestedDamage& damage, Handl
         if (length > in.remaining() || (item.id == FormItem && length < 4)) {
             damage.reason = "damaged: the '" + nestedIdText(item.id) + "' chunk at byte " +
                             std::to_string(damage.offsetOf(item.header)) + " runs past its '" +
-                            nestedIdText(parent) + "' form (" + std::to_string(length) + " bytes stated, " +
-                            std::to_string(in.remaining()) + " left)";
+                            nestedIdText(parent) + "' form (" + std::to_string(length) +
+                            " bytes stated, " + std::to_string(in.remaining()) + " left)";
             if (item.id == FormItem && length < 4 && length <= in.remaining())
-                damage.reason = "damaged: the form at byte " + std::to_string(damage.offsetOf(item.header)) +
-                                " is too short to hold its type (" + std::to_string(length) + " bytes)";
+                damage.reason =
+                    "damaged: the form at byte " + std::to_string(damage.offsetOf(item.header)) +
+                    " is too short to hold its type (" + std::to_string(length) + " bytes)";
             return false;
         }
         in.takeBytes(length, item.content);

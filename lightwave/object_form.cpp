@@ -27,7 +27,8 @@ void recordReadFailure(const char* action, int error) {
 
 void recordDamagedChunk(const ObjectChunk& chunk, const std::uint8_t* fileStart) {
     const std::string text = "damaged: the '" + idText(chunk.id) + "' chunk at byte " +
-                             std::to_string(chunk.data - fileStart - 8) + " does not hold what its header states";
+                             std::to_string(chunk.data - fileStart - 8) +
+                             " does not hold what its header states";
     setLastFailure(text.c_str());
 }
 
@@ -42,9 +43,13 @@ bool listObjectChunks(const std::uint8_t* data, std::size_t size, std::uint32_t 
         return false;
     }
     if (type != formType) {
-        if (type == id4Code("LWO3")) setLastFailure(
-                "a LightWave LWO3 object: this version is not supported (Tarnwick.ini, [Import] ReadLWO3=1 reads it)");
-        else setLastFailure(("not a LightWave object (a FORM of type '" + idText(type) + "')").c_str());
+        if (type == id4Code("LWO3"))
+            setLastFailure(
+                "a LightWave LWO3 object: this version is not supported (Tarnwick.ini, [Import] "
+                "ReadLWO3=1 reads it)");
+        else
+            setLastFailure(
+                ("not a LightWave object (a FORM of type '" + idText(type) + "')").c_str());
         return false;
     }
 
@@ -65,9 +70,10 @@ bool listObjectChunks(const std::uint8_t* data, std::size_t size, std::uint32_t 
         const std::size_t left = in.remaining();
         ByteReader content;
         if (!in.takeBytes(chunk.length, content)) {
-            const std::string text = "damaged: the '" + idText(chunk.id) + "' chunk at byte " + std::to_string(at) +
-                                     " runs past the end of the file (" + std::to_string(chunk.length) +
-                                     " bytes stated, " + std::to_string(left) + " left)";
+            const std::string text = "damaged: the '" + idText(chunk.id) + "' chunk at byte " +
+                                     std::to_string(at) + " runs past the end of the file (" +
+                                     std::to_string(chunk.length) + " bytes stated, " +
+                                     std::to_string(left) + " left)";
             setLastFailure(text.c_str());
             return false;
         }
@@ -85,9 +91,9 @@ bool loadObjectFile(const char* path, ObjectBytes& bytes) {
         recordReadFailure("open", path ? errno : ENOENT);
         return false;
     }
-    // The stream's size is only a hint: a folder, for one, reports an absurd size and reads nothing,
-    // and a file may change while it is read. The expected bytes are read straight into place;
-    // whatever follows them is read in blocks.
+    // The stream's size is only a hint: a folder, for one, reports an absurd size and reads
+    // nothing, and a file may change while it is read. The expected bytes are read straight into
+    // place; whatever follows them is read in blocks.
     std::size_t expected = 0;
     if (std::fseek(in, 0, SEEK_END) == 0) {
         const long length = std::ftell(in);
@@ -100,7 +106,8 @@ bool loadObjectFile(const char* path, ObjectBytes& bytes) {
     if (first == expected) {
         std::uint8_t block[65536];
         std::size_t got;
-        while ((got = std::fread(block, 1, sizeof block, in)) > 0) bytes.insert(bytes.end(), block, block + got);
+        while ((got = std::fread(block, 1, sizeof block, in)) > 0)
+            bytes.insert(bytes.end(), block, block + got);
     }
     const bool good = !std::ferror(in);
     const int error = errno;

@@ -28,41 +28,47 @@ void projectCorner(const Material& m, const Offset& d, float& u, float& v) {
     const int axis = m.projectionAxis;
     const Vec3& size = m.projectionSize;
     switch (m.projection) {
-    case 1:  // planar
-        u = float((axis & 1) ? scaled(-d.z, size.z) : scaled(d.x, size.x));
-        v = float((axis & 2) ? scaled(d.z, size.z) : scaled(-d.y, size.y));
-        break;
-    case 2: {  // cylindrical
-        double angle, along;
-        if (axis & 1) {
-            angle = cylinderAngle(float(-d.z), float(-d.y));
-            along = scaled(-d.x, size.x);
-        } else if (axis & 2) {
-            angle = cylinderAngle(float(-d.x), float(-d.z));
-            along = scaled(-d.y, size.y);
-        } else {
-            angle = cylinderAngle(float(-d.x), float(-d.y));
-            along = scaled(d.z, size.z);
+        case 1:  // planar
+            u = float((axis & 1) ? scaled(-d.z, size.z) : scaled(d.x, size.x));
+            v = float((axis & 2) ? scaled(d.z, size.z) : scaled(-d.y, size.y));
+            break;
+        case 2: {  // cylindrical
+            double angle, along;
+            if (axis & 1) {
+                angle = cylinderAngle(float(-d.z), float(-d.y));
+                along = scaled(-d.x, size.x);
+            } else if (axis & 2) {
+                angle = cylinderAngle(float(-d.x), float(-d.z));
+                along = scaled(-d.y, size.y);
+            } else {
+                angle = cylinderAngle(float(-d.x), float(-d.y));
+                along = scaled(d.z, size.z);
+            }
+            u = float(1.0 - angle / TwoPi);
+            v = float(along);
+            break;
         }
-        u = float(1.0 - angle / TwoPi);
-        v = float(along);
-        break;
-    }
-    default: {  // spherical
-        double a, b, c;
-        if (axis & 1) {
-            a = -d.z; b = d.x; c = -d.y;
-        } else if (axis & 2) {
-            a = -d.x; b = d.y; c = -d.z;
-        } else {
-            a = -d.x; b = -d.z; c = -d.y;
+        default: {  // spherical
+            double a, b, c;
+            if (axis & 1) {
+                a = -d.z;
+                b = d.x;
+                c = -d.y;
+            } else if (axis & 2) {
+                a = -d.x;
+                b = d.y;
+                c = -d.z;
+            } else {
+                a = -d.x;
+                b = -d.z;
+                c = -d.y;
+            }
+            float longitude, latitude;
+            sphereAngles(float(a), float(b), float(c), longitude, latitude);
+            u = float(1.0 - longitude / TwoPi);
+            v = float(0.5 - latitude / Pi);
+            break;
         }
-        float longitude, latitude;
-        sphereAngles(float(a), float(b), float(c), longitude, latitude);
-        u = float(1.0 - longitude / TwoPi);
-        v = float(0.5 - latitude / Pi);
-        break;
-    }
     }
 }
 
@@ -112,7 +118,8 @@ void generateProjectionCoordinates(Scene& scene) {
                 // The readers drop polygons that name missing points; a stray index is left alone.
                 if (point < 0 || point >= object.pointCount) continue;
                 const Vec3& pos = object.points[point].position;
-                const Offset d{double(pos.x) - m->projectionCenter.x, double(pos.y) - m->projectionCenter.y,
+                const Offset d{double(pos.x) - m->projectionCenter.x,
+                               double(pos.y) - m->projectionCenter.y,
                                double(pos.z) - m->projectionCenter.z};
                 float u, v;
                 projectCorner(*m, d, u, v);

@@ -11,7 +11,7 @@
 #include "model/scene.h"
 
 class SceneNames {
-public:
+  public:
     // Indexes the materials and textures the scene already holds.
     explicit SceneNames(Scene& scene);
 
@@ -24,7 +24,7 @@ public:
     // First texture of this name, appended when there is none.
     int findOrAddTexture(const std::string& name);
 
-private:
+  private:
     Scene& scene_;
     std::unordered_map<std::string, int> materials_;
     std::unordered_map<std::string, std::vector<int>> laterMaterials_;
@@ -40,7 +40,8 @@ bool growFor(int count, int capacity, long long extra, Resize resize) {
     if (needed > INT_MAX) return false;
     if (needed <= capacity) return true;
     long long target = needed;
-    if (capacity > 0 && target < 2LL * capacity) target = 2LL * capacity < INT_MAX ? 2LL * capacity : INT_MAX;
+    if (capacity > 0 && target < 2LL * capacity)
+        target = 2LL * capacity < INT_MAX ? 2LL * capacity : INT_MAX;
     return resize(int(target));
 }
 

@@ -14,7 +14,8 @@
 namespace {
 
 void recordFailure(const char* action, const std::string& path, int error) {
-    const std::string text = "cannot " + std::string(action) + " '" + path + "': " + std::strerror(error);
+    const std::string text =
+        "cannot " + std::string(action) + " '" + path + "': " + std::strerror(error);
     setLastFailure(text.c_str());
 }
 
@@ -25,7 +26,8 @@ bool makeUniquelyNamed(const std::string& folder, std::string& name, Make make) 
     static std::mt19937_64 random{std::random_device{}()};
     for (int attempt = 0; attempt < 64; ++attempt) {
         char suffix[32];
-        std::snprintf(suffix, sizeof suffix, ".lwtmp-%016llx", static_cast<unsigned long long>(random()));
+        std::snprintf(suffix, sizeof suffix, ".lwtmp-%016llx",
+                      static_cast<unsigned long long>(random()));
         name = folder + suffix;
         if (make(name)) return true;
         if (errno != EEXIST) return false;
@@ -53,13 +55,14 @@ std::FILE* StagedFiles::open(const std::string& target, std::string& temporary) 
     // of the same export were: refused now. A device or a pipe would be replaced by a plain file:
     // refused too. A symbolic link is replaced as a link.
     std::error_code statusError;
-    const std::filesystem::file_status status = std::filesystem::symlink_status(target, statusError);
+    const std::filesystem::file_status status =
+        std::filesystem::symlink_status(target, statusError);
     if (!statusError && std::filesystem::is_directory(status)) {
         recordFailure("replace", target, EISDIR);
         return nullptr;
     }
-    if (!statusError && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status) &&
-        !std::filesystem::is_symlink(status)) {
+    if (!statusError && std::filesystem::exists(status) &&
+        !std::filesystem::is_regular_file(status) && !std::filesystem::is_symlink(status)) {
         setLastFailure(("cannot replace '" + target + "': it is not a regular file").c_str());
         return nullptr;
     }
@@ -68,8 +71,8 @@ std::FILE* StagedFiles::open(const std::string& target, std::string& temporary) 
     return file;
 }
 
-bool StagedFiles::close(std::FILE* file, const std::string& temporary, const std::string& target, int error,
-                        bool good) {
+bool StagedFiles::close(std::FILE* file, const std::string& temporary, const std::string& target,
+                        int error, bool good) {
     if (error == 0 && std::fflush(file) != 0) error = errno;
     if (std::fclose(file) != 0 && error == 0) error = errno;
     if (error != 0 || !good) {
@@ -139,7 +142,8 @@ void StagedFiles::Output::startWriting() {
 bool StagedFiles::Output::overwrite(std::uint64_t offset, const void* data, std::size_t size) {
     if (error_ != 0) return false;
     errno = 0;
-    if (offset > std::uint64_t(LONG_MAX) || std::fseek(file_, long(offset), SEEK_SET) != 0) return record();
+    if (offset > std::uint64_t(LONG_MAX) || std::fseek(file_, long(offset), SEEK_SET) != 0)
+        return record();
     if (size != 0 && std::fwrite(data, 1, size, file_) != size) return record();
     return std::fseek(file_, 0, SEEK_END) == 0 || record();
 }
@@ -184,9 +188,10 @@ StagedFiles::Replaced StagedFiles::keepOld(const std::string& target) {
     old.existed = !error && std::filesystem::exists(status);
     if (!old.existed) return old;
     // A file system without such links keeps no copy: that file is replaced as it would be alone.
-    if (!makeUniquelyNamed(folderOfFile(target.c_str()), old.keptAs, [&](const std::string& candidate) {
-            return linkFileAs(target.c_str(), candidate.c_str()) != 0;
-        })) {
+    if (!makeUniquelyNamed(folderOfFile(target.c_str()), old.keptAs,
+                           [&](const std::string& candidate) {
+                               return linkFileAs(target.c_str(), candidate.c_str()) != 0;
+                           })) {
         old.keptAs.clear();
     }
     return old;

@@ -39,7 +39,8 @@ void addMirrorCopies(Scene& scene) {
 }  // namespace
 
 bool mirrorObject(SceneObject& object, int flags) {
-    const bool flipX = flags & MirrorGeometryX, flipY = flags & MirrorGeometryY, flipZ = flags & MirrorGeometryZ;
+    const bool flipX = flags & MirrorGeometryX, flipY = flags & MirrorGeometryY,
+               flipZ = flags & MirrorGeometryZ;
     for (int p = 0; p < object.pointCount; ++p) {
         Vec3& position = object.points[p].position;
         if (flipX) position.x = -position.x;

@@ -8,7 +8,9 @@
 
 namespace {
 
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 std::size_t skipBlanks(std::string_view text, std::size_t position) {
@@ -22,15 +24,19 @@ std::size_t skipDigits(std::string_view text, std::size_t position) {
 }
 
 // Reads digits from `position` into `value` while it stays exact; `digits` counts every digit read.
-std::size_t accumulateDigits(std::string_view text, std::size_t position, std::uint64_t& value, std::size_t& digits) {
+std::size_t accumulateDigits(std::string_view text, std::size_t position, std::uint64_t& value,
+                             std::size_t& digits) {
     for (; position < text.size() && isDigit(text[position]); ++position, ++digits)
-        if (value < (std::uint64_t(1) << 59)) value = value * 10 + std::uint64_t(text[position] - '0');
-        else value = UINT64_MAX;  // too many digits for the short form: marks it unusable
+        if (value < (std::uint64_t(1) << 59))
+            value = value * 10 + std::uint64_t(text[position] - '0');
+        else
+            value = UINT64_MAX;  // too many digits for the short form: marks it unusable
     return position;
 }
 
 // Powers of ten that a float holds exactly.
-constexpr float exactPowersOfTen[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+constexpr float exactPowersOfTen[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f,
+                                      1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
 
 }  // namespace
 
@@ -65,7 +71,8 @@ bool scanFloat(std::string_view text, std::size_t& position, float& value) {
         --fractionDigits;
     }
     float parsed = 0.0f;
-    if (!exponent && digitValue <= (std::uint64_t(1) << 24) && fractionDigits < std::size(exactPowersOfTen)) {
+    if (!exponent && digitValue <= (std::uint64_t(1) << 24) &&
+        fractionDigits < std::size(exactPowersOfTen)) {
         // Both operands are exact, so the one rounding of the division gives the nearest float, as
         // the general conversion does, at a fraction of its cost.
         parsed = float(digitValue) / exactPowersOfTen[fractionDigits];
@@ -87,12 +94,17 @@ bool scanInteger(std::string_view text, std::size_t& position, std::int64_t& val
     bool overflow = false;
     for (; p < text.size() && isDigit(text[p]); ++p) {
         const unsigned digit = static_cast<unsigned>(text[p] - '0');
-        if (magnitude > (static_cast<std::uint64_t>(INT64_MAX) - digit) / 10) overflow = true;
-        else magnitude = magnitude * 10 + digit;
+        if (magnitude > (static_cast<std::uint64_t>(INT64_MAX) - digit) / 10)
+            overflow = true;
+        else
+            magnitude = magnitude * 10 + digit;
     }
     if (p == digits) return false;
-    if (overflow) value = negative ? INT64_MIN : INT64_MAX;
-    else value = negative ? -static_cast<std::int64_t>(magnitude) : static_cast<std::int64_t>(magnitude);
+    if (overflow)
+        value = negative ? INT64_MIN : INT64_MAX;
+    else
+        value =
+            negative ? -static_cast<std::int64_t>(magnitude) : static_cast<std::int64_t>(magnitude);
     position = p;
     return true;
 }

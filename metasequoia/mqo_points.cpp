@@ -13,18 +13,22 @@ constexpr std::size_t minimumTextPointBytes = 1;
 constexpr std::size_t binaryPointBytes = 12;
 
 // Floats travel in files as the 32 bits of IEEE 754 single precision, copied bit for bit.
-static_assert(sizeof(float) == 4 && std::numeric_limits<float>::is_iec559, "float is not IEEE 754 single precision");
+static_assert(sizeof(float) == 4 && std::numeric_limits<float>::is_iec559,
+              "float is not IEEE 754 single precision");
 float littleEndianFloat(const unsigned char* bytes) {
-    const std::uint32_t bits = static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
-                               static_cast<std::uint32_t>(bytes[2]) << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
+    const std::uint32_t bits =
+        static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
+        static_cast<std::uint32_t>(bytes[2]) << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
     float value;
     std::memcpy(&value, &bits, sizeof value);
     return value;
 }
 
-void reservePoints(MqoReader& reader, SceneObject& object, std::int64_t statedCount, std::size_t bytesPerPoint) {
+void reservePoints(MqoReader& reader, SceneObject& object, std::int64_t statedCount,
+                   std::size_t bytesPerPoint) {
     const int extra = plausibleCount(reader, statedCount, bytesPerPoint, object.pointCount);
-    if (extra > object.pointCapacity - object.pointCount) object.resizePoints(object.pointCount + extra);
+    if (extra > object.pointCapacity - object.pointCount)
+        object.resizePoints(object.pointCount + extra);
 }
 
 }  // namespace
@@ -66,7 +70,8 @@ void readBinaryPoints(MqoReader& reader, int objectIndex) {
     }
     reservePoints(reader, object, count, binaryPointBytes);
     const std::size_t truncatedAt = reader.input.position();
-    const auto* records = reinterpret_cast<const unsigned char*>(reader.input.takeBytes(count * binaryPointBytes));
+    const auto* records =
+        reinterpret_cast<const unsigned char*>(reader.input.takeBytes(count * binaryPointBytes));
     if (!records) {  // a file that turned out shorter than its stated length
         reader.truncated = true;
         reader.truncatedAt = truncatedAt;

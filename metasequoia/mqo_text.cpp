@@ -35,7 +35,7 @@ bool isSingleByteText(std::string_view text) {
 
 // Walks the byte states of a text from its start; stateBefore(p) is the state of byte p - 1.
 class StateWalker {
-public:
+  public:
     explicit StateWalker(std::string_view text) : text_(text) {}
 
     int stateBefore(std::size_t p) {
@@ -46,23 +46,26 @@ public:
         return state_;
     }
 
-private:
+  private:
     std::string_view text_;
     std::size_t next_ = 0;  // bytes before next_ have been walked
     int state_ = DbcsSingle;
 };
 
-// First position at or after `start` where the bytes of `pattern` occur. Candidates are found by the
-// pattern's first byte that is not a blank, since blanks are the commonest bytes of a line.
+// First position at or after `start` where the bytes of `pattern` occur. Candidates are found by
+// the pattern's first byte that is not a blank, since blanks are the commonest bytes of a line.
 std::size_t findBytes(std::string_view text, std::string_view pattern, std::size_t start) {
-    if (text.size() < pattern.size() || start > text.size() - pattern.size()) return std::string_view::npos;
+    if (text.size() < pattern.size() || start > text.size() - pattern.size())
+        return std::string_view::npos;
     std::size_t anchor = 0;
     while (anchor + 1 < pattern.size() && pattern[anchor] == ' ') ++anchor;
     const std::size_t lastStart = text.size() - pattern.size();
     for (std::size_t from = start; from <= lastStart;) {
-        const void* hit = std::memchr(text.data() + from + anchor, pattern[anchor], lastStart - from + 1);
+        const void* hit =
+            std::memchr(text.data() + from + anchor, pattern[anchor], lastStart - from + 1);
         if (!hit) break;
-        const std::size_t p = static_cast<std::size_t>(static_cast<const char*>(hit) - text.data()) - anchor;
+        const std::size_t p =
+            static_cast<std::size_t>(static_cast<const char*>(hit) - text.data()) - anchor;
         if (std::memcmp(text.data() + p, pattern.data(), pattern.size()) == 0) return p;
         from = p + 1;
     }
@@ -72,13 +75,15 @@ std::size_t findBytes(std::string_view text, std::string_view pattern, std::size
 // A pattern of single-byte characters matches at p exactly when the bytes agree and text byte p is
 // not the trail byte of a double-byte character: the bytes after it are then single-byte too. When
 // no byte before p has its high bit set, byte p cannot be a trail byte.
-std::ptrdiff_t findSingleBytePattern(std::string_view text, std::string_view pattern, std::size_t start) {
+std::ptrdiff_t findSingleBytePattern(std::string_view text, std::string_view pattern,
+                                     std::size_t start) {
     std::size_t p = findBytes(text, pattern, start);
     if (p == std::string_view::npos) return -1;
     if (isSingleByteText(text.substr(0, p))) return static_cast<std::ptrdiff_t>(p);
     StateWalker walker(text);
     while (p != std::string_view::npos) {
-        if (stateAt(text, p, walker.stateBefore(p)) == DbcsSingle) return static_cast<std::ptrdiff_t>(p);
+        if (stateAt(text, p, walker.stateBefore(p)) == DbcsSingle)
+            return static_cast<std::ptrdiff_t>(p);
         p = findBytes(text, pattern, p + 1);
     }
     return -1;
@@ -120,7 +125,8 @@ bool MqoInput::readMore(std::size_t wanted) {
     if (got == 0) {
         if (std::ferror(file_)) error_ = errno ? errno : EIO;
         file_ = nullptr;
-        length_ = start_ + size_;  // the real end, should the file have changed since it was measured
+        length_ =
+            start_ + size_;  // the real end, should the file have changed since it was measured
         return false;
     }
     length_ = std::max(length_, start_ + size_);
@@ -157,7 +163,8 @@ int MqoInput::readLine(std::string_view& line, std::string& storage) {
     const char* begin = data_ + position_;
     const std::size_t available = size_ - position_;
     if (!feed && available == 0) return -1;
-    const std::size_t length = feed ? static_cast<std::size_t>(static_cast<const char*>(feed) - begin) : available;
+    const std::size_t length =
+        feed ? static_cast<std::size_t>(static_cast<const char*>(feed) - begin) : available;
     position_ += feed ? length + 1 : length;
     line = std::string_view(begin, length);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);  // CR LF
@@ -202,7 +209,8 @@ void extractBetween(std::string& destination, std::string_view text, std::string
         end = findText(text, close, begin);
         if (end < 0) return;
     }
-    destination.assign(text.substr(static_cast<std::size_t>(begin), static_cast<std::size_t>(end - begin)));
+    destination.assign(
+        text.substr(static_cast<std::size_t>(begin), static_cast<std::size_t>(end - begin)));
 }
 
 bool beginsWith(std::string_view text, std::string_view keyword) {
@@ -211,4 +219,6 @@ bool beginsWith(std::string_view text, std::string_view keyword) {
     return findText(text.substr(0, keyword.size() + 1), keyword, 0) == 0;
 }
 
-bool containsText(std::string_view text, std::string_view pattern) { return findText(text, pattern, 0) >= 0; }
+bool containsText(std::string_view text, std::string_view pattern) {
+    return findText(text, pattern, 0) >= 0;
+}

@@ -16,7 +16,7 @@ enum DbcsState : int { DbcsSingle = 0, DbcsLead = 1, DbcsTrail = 2 };
 // held whole in memory or read from a file in blocks as it is taken, so that only the part being
 // read is held (a block grows only to hold one line or binary block that is longer).
 class MqoInput {
-public:
+  public:
     MqoInput(const char* data, std::size_t size) : data_(data), size_(size), length_(size) {}
     // `length` is the file's length as the file system states it, what remaining() counts from
     // until the file's real end is seen.
@@ -40,17 +40,18 @@ public:
     // The system's error number when reading the file failed (the input then ended there), else 0.
     int readError() const { return error_; }
 
-private:
+  private:
     // Reads more of the file, keeping the bytes from the read position and making room for at least
     // `wanted` of them; false when nothing more comes.
     bool readMore(std::size_t wanted);
 
-    const char* data_ = nullptr;  // the bytes held: the document, or the block of the file read last
-    std::size_t size_ = 0;        // how many bytes data_ holds
-    std::size_t position_ = 0;    // read position within data_
-    std::size_t start_ = 0;       // document position of data_[0]
+    const char* data_ =
+        nullptr;                // the bytes held: the document, or the block of the file read last
+    std::size_t size_ = 0;      // how many bytes data_ holds
+    std::size_t position_ = 0;  // read position within data_
+    std::size_t start_ = 0;     // document position of data_[0]
     std::size_t length_;
-    std::FILE* file_ = nullptr;   // null once the file has ended (and for a document in memory)
+    std::FILE* file_ = nullptr;  // null once the file has ended (and for a document in memory)
     std::vector<char> block_;
     std::size_t blockSize_ = 0;
     int error_ = 0;

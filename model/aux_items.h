@@ -6,7 +6,7 @@
 #include "model/transform.h"
 
 class AuxItemA {
-public:
+  public:
     unsigned userData = 0;
     unsigned flags = 0;
     int remap = -1;
@@ -30,7 +30,7 @@ public:
 };
 
 class AuxItemB {
-public:
+  public:
     unsigned userData = 0;
     unsigned flags = 0;
     int remap = -1;
@@ -52,7 +52,7 @@ public:
 };
 
 class AuxItemC {
-public:
+  public:
     unsigned userData = 0;
     unsigned flags = 0;
     int remap = -1;

@@ -4,15 +4,15 @@
 // out blocks from large chunks and keeps released blocks on one free list per size, so polygons
 // rebuilt again and again (merging, clean-ups) reuse the same memory. Every block starts with a
 // small header naming its pool (null for a block taken from the heap) and its size, so a block can
-// be released without knowing where it came from. A pool must outlive every block it handed out; the owning
-// object releases its polygons before its pool.
+// be released without knowing where it came from. A pool must outlive every block it handed out;
+// the owning object releases its polygons before its pool.
 #pragma once
 
 #include <cstddef>
 #include <vector>
 
 class CornerPool {
-public:
+  public:
     CornerPool() = default;
     ~CornerPool();
     CornerPool(const CornerPool&) = delete;
@@ -26,7 +26,7 @@ public:
     // The pool a block came from (null for a heap block or a null block).
     static CornerPool* poolOf(const void* block);
 
-private:
+  private:
     void* take(std::size_t units);
     void recycle(void* header, std::size_t units);
 

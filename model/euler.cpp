@@ -25,37 +25,77 @@ double clampedAcosPrecise(double v) {
 void rotationFromMatrix(const double (&m)[3][3], int order, Vec3& r) {
     double f = 0.0;
     switch (order) {
-        case OrderXYZ: f = -m[0][2]; break;
-        case OrderXZY: f = m[0][1]; break;
-        case OrderYXZ: f = m[1][2]; break;
-        case OrderYZX: f = -m[1][0]; break;
-        case OrderZXY: f = -m[2][1]; break;
-        default: f = m[2][0]; break;
+        case OrderXYZ:
+            f = -m[0][2];
+            break;
+        case OrderXZY:
+            f = m[0][1];
+            break;
+        case OrderYXZ:
+            f = m[1][2];
+            break;
+        case OrderYZX:
+            f = -m[1][0];
+            break;
+        case OrderZXY:
+            f = -m[2][1];
+            break;
+        default:
+            f = m[2][0];
+            break;
     }
-    auto angle = [](double cosine, bool negate) { return negatedIf(negate, float(clampedAcosPrecise(cosine))); };
+    auto angle = [](double cosine, bool negate) {
+        return negatedIf(negate, float(clampedAcosPrecise(cosine)));
+    };
     if (f > GimbalLimit || f < -GimbalLimit) {
         // Gimbal lock: the first angle is fixed at 0, the middle one at a quarter turn.
         const float middle = negatedIf(f < 0, HalfPi);
         switch (order) {
-            case OrderXYZ: r.set(0, middle, angle(m[1][1], -m[1][0] < 0)); break;
-            case OrderXZY: r.set(0, angle(m[2][2], m[2][0] < 0), middle); break;
-            case OrderYXZ: r.set(middle, 0, angle(m[0][0], m[0][1] < 0)); break;
-            case OrderYZX: r.set(angle(m[2][2], -m[2][1] < 0), 0, middle); break;
-            case OrderZXY: r.set(middle, angle(m[0][0], -m[0][2] < 0), 0); break;
-            default: r.set(angle(m[1][1], m[1][2] < 0), middle, 0); break;
+            case OrderXYZ:
+                r.set(0, middle, angle(m[1][1], -m[1][0] < 0));
+                break;
+            case OrderXZY:
+                r.set(0, angle(m[2][2], m[2][0] < 0), middle);
+                break;
+            case OrderYXZ:
+                r.set(middle, 0, angle(m[0][0], m[0][1] < 0));
+                break;
+            case OrderYZX:
+                r.set(angle(m[2][2], -m[2][1] < 0), 0, middle);
+                break;
+            case OrderZXY:
+                r.set(middle, angle(m[0][0], -m[0][2] < 0), 0);
+                break;
+            default:
+                r.set(angle(m[1][1], m[1][2] < 0), middle, 0);
+                break;
         }
         return;
     }
     const double c = std::sqrt(1.0 - f * f);
     const float middle = angle(c, f < 0);
-    auto other = [c, &angle](double cosine, double sine) { return angle(cosine / c, sine / c < 0); };
+    auto other = [c, &angle](double cosine, double sine) {
+        return angle(cosine / c, sine / c < 0);
+    };
     switch (order) {
-        case OrderXYZ: r.set(other(m[2][2], m[1][2]), middle, other(m[0][0], m[0][1])); break;
-        case OrderXZY: r.set(other(m[1][1], -m[2][1]), other(m[0][0], -m[0][2]), middle); break;
-        case OrderYXZ: r.set(middle, other(m[2][2], -m[0][2]), other(m[1][1], -m[1][0])); break;
-        case OrderYZX: r.set(other(m[1][1], m[1][2]), other(m[0][0], m[2][0]), middle); break;
-        case OrderZXY: r.set(middle, other(m[2][2], m[2][0]), other(m[1][1], m[0][1])); break;
-        default: r.set(other(m[2][2], -m[2][1]), middle, other(m[0][0], -m[1][0])); break;
+        case OrderXYZ:
+            r.set(other(m[2][2], m[1][2]), middle, other(m[0][0], m[0][1]));
+            break;
+        case OrderXZY:
+            r.set(other(m[1][1], -m[2][1]), other(m[0][0], -m[0][2]), middle);
+            break;
+        case OrderYXZ:
+            r.set(middle, other(m[2][2], -m[0][2]), other(m[1][1], -m[1][0]));
+            break;
+        case OrderYZX:
+            r.set(other(m[1][1], m[1][2]), other(m[0][0], m[2][0]), middle);
+            break;
+        case OrderZXY:
+            r.set(middle, other(m[2][2], m[2][0]), other(m[1][1], m[0][1]));
+            break;
+        default:
+            r.set(other(m[2][2], -m[2][1]), middle, other(m[0][0], -m[1][0]));
+            break;
     }
 }
 
@@ -71,12 +111,12 @@ struct PeelStep {
 };
 
 constexpr PeelStep peelSteps[6][3] = {
-    {{0, 0, 1, false, 2}, {0, 0, 2, true, 1}, {1, 1, 2, false, 0}},   // XYZ
-    {{0, 0, 2, true, 1}, {0, 0, 1, false, 2}, {2, 2, 1, true, 0}},    // XZY
-    {{1, 1, 0, true, 2}, {1, 1, 2, false, 0}, {0, 0, 2, true, 1}},    // YXZ
-    {{1, 1, 2, false, 0}, {1, 1, 0, true, 2}, {2, 2, 0, false, 1}},   // YZX
-    {{2, 2, 0, false, 1}, {2, 2, 1, true, 0}, {0, 0, 1, false, 2}},   // ZXY
-    {{2, 2, 1, true, 0}, {2, 2, 0, false, 1}, {1, 1, 0, true, 2}},    // ZYX
+    {{0, 0, 1, false, 2}, {0, 0, 2, true, 1}, {1, 1, 2, false, 0}},  // XYZ
+    {{0, 0, 2, true, 1}, {0, 0, 1, false, 2}, {2, 2, 1, true, 0}},   // XZY
+    {{1, 1, 0, true, 2}, {1, 1, 2, false, 0}, {0, 0, 2, true, 1}},   // YXZ
+    {{1, 1, 2, false, 0}, {1, 1, 0, true, 2}, {2, 2, 0, false, 1}},  // YZX
+    {{2, 2, 0, false, 1}, {2, 2, 1, true, 0}, {0, 0, 1, false, 2}},  // ZXY
+    {{2, 2, 1, true, 0}, {2, 2, 0, false, 1}, {1, 1, 0, true, 2}},   // ZYX
 };
 
 float component(const Vec3& v, int i) { return i == 0 ? v.x : i == 1 ? v.y : v.z; }
@@ -153,9 +193,12 @@ void toEuler(const Quat& q, int order, Vec3& angles) {
         if (stepIndex < 2) {
             // Undo the rotation just found so the next step sees the remaining ones only.
             Quat undo(0, 0, 0, std::cos(-angle / 2));
-            if (step.angle == 0) undo.x = std::sin(-angle / 2);
-            else if (step.angle == 1) undo.y = std::sin(-angle / 2);
-            else undo.z = std::sin(-angle / 2);
+            if (step.angle == 0)
+                undo.x = std::sin(-angle / 2);
+            else if (step.angle == 1)
+                undo.y = std::sin(-angle / 2);
+            else
+                undo.z = std::sin(-angle / 2);
             for (Vec3& a : axes) a = rotate(a, undo);
         }
     }

@@ -4,9 +4,10 @@
 #include "model/mesh_records.h"
 
 class Material {
-public:
-    void* hostMaterial = nullptr;  // host material this entry was made from (the header's userData slot)
-    unsigned flags = 0;            // Deleted; 0x8000 is the object reader's image-block scratch bit
+  public:
+    void* hostMaterial =
+        nullptr;         // host material this entry was made from (the header's userData slot)
+    unsigned flags = 0;  // Deleted; 0x8000 is the object reader's image-block scratch bit
     int remap = -1;
     Color4 color;
     int textureSlots[4];  // indices into the scene's textures; slot 0 is the colour texture
@@ -35,7 +36,7 @@ public:
 };
 
 class Texture {
-public:
+  public:
     unsigned userData = 0;
     unsigned flags = 0;
     int remap = -1;

@@ -51,12 +51,24 @@ void Quat::fromEuler(const Vec3& angles, int order) {
     const Quat qz(0.0f, 0.0f, std::sin(angles.z / 2), std::cos(angles.z / 2));
     // The rotation acting first on a point stands rightmost in the product.
     switch (order) {
-        case OrderXYZ: *this = qz * qy * qx; break;
-        case OrderXZY: *this = qy * qz * qx; break;
-        case OrderYXZ: *this = qz * qx * qy; break;
-        case OrderYZX: *this = qx * qz * qy; break;
-        case OrderZXY: *this = qy * qx * qz; break;
-        default: *this = qx * qy * qz; break;
+        case OrderXYZ:
+            *this = qz * qy * qx;
+            break;
+        case OrderXZY:
+            *this = qy * qz * qx;
+            break;
+        case OrderYXZ:
+            *this = qz * qx * qy;
+            break;
+        case OrderYZX:
+            *this = qx * qz * qy;
+            break;
+        case OrderZXY:
+            *this = qy * qx * qz;
+            break;
+        default:
+            *this = qx * qy * qz;
+            break;
     }
 }
 
@@ -107,12 +119,24 @@ void Mat4::eulerRotation(float x, float y, float z, int order) {
     const Mat4 rz(cz, sz, 0, 0, -sz, cz, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1);
     // Row vectors: the rotation acting first on a point stands leftmost.
     switch (order) {
-        case OrderXYZ: *this = rx * ry * rz; break;
-        case OrderXZY: *this = rx * rz * ry; break;
-        case OrderYXZ: *this = ry * rx * rz; break;
-        case OrderYZX: *this = ry * rz * rx; break;
-        case OrderZXY: *this = rz * rx * ry; break;
-        default: *this = rz * ry * rx; break;
+        case OrderXYZ:
+            *this = rx * ry * rz;
+            break;
+        case OrderXZY:
+            *this = rx * rz * ry;
+            break;
+        case OrderYXZ:
+            *this = ry * rx * rz;
+            break;
+        case OrderYZX:
+            *this = ry * rz * rx;
+            break;
+        case OrderZXY:
+            *this = rz * rx * ry;
+            break;
+        default:
+            *this = rz * ry * rx;
+            break;
     }
 }
 

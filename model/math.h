@@ -5,19 +5,30 @@
 #include <cmath>
 
 // Codes of the order in which three axis rotations act on a point.
-enum RotationOrder : int { OrderXYZ = 0, OrderXZY = 1, OrderYXZ = 2, OrderYZX = 3, OrderZXY = 4, OrderZYX = 5 };
+enum RotationOrder : int {
+    OrderXYZ = 0,
+    OrderXZY = 1,
+    OrderYXZ = 2,
+    OrderYZX = 3,
+    OrderZXY = 4,
+    OrderZYX = 5
+};
 
 class Mat4;
 class Quat;
 
 class Vec3 {
-public:
+  public:
     float x = 0.0f, y = 0.0f, z = 0.0f;
 
     Vec3() = default;
     Vec3(float x_, float y_, float z_) : x(x_), y(y_), z(z_) {}
 
-    void set(float x_, float y_, float z_) { x = x_; y = y_; z = z_; }
+    void set(float x_, float y_, float z_) {
+        x = x_;
+        y = y_;
+        z = z_;
+    }
     void clear() { x = y = z = 0.0f; }
     Vec3& operator+=(const Vec3& o);
     Vec3& operator*=(float s);
@@ -36,27 +47,43 @@ inline Vec3 transformPoint(const Vec3& v, const Mat4& m);
 Vec3 rotate(const Vec3& v, const Quat& q);
 
 class Color4 {
-public:
+  public:
     float r = 0.0f, g = 0.0f, b = 0.0f, a = 1.0f;
 
     Color4() = default;
     Color4(float r_, float g_, float b_, float a_) : r(r_), g(g_), b(b_), a(a_) {}
 
-    void set(float r_, float g_, float b_, float a_) { r = r_; g = g_; b = b_; a = a_; }
-    void setRgb(float r_, float g_, float b_) { r = r_; g = g_; b = b_; }
+    void set(float r_, float g_, float b_, float a_) {
+        r = r_;
+        g = g_;
+        b = b_;
+        a = a_;
+    }
+    void setRgb(float r_, float g_, float b_) {
+        r = r_;
+        g = g_;
+        b = b_;
+    }
 };
 
 class Quat {
-public:
+  public:
     float x = 0.0f, y = 0.0f, z = 0.0f, w = 1.0f;  // w is the scalar part
 
     Quat() = default;
     Quat(float x_, float y_, float z_, float w_) : x(x_), y(y_), z(z_), w(w_) {}
 
-    void set(float x_, float y_, float z_, float w_) { x = x_; y = y_; z = z_; w = w_; }
-    // Builds the rotation of the Euler angles in the given order; an order outside 0..5 leaves it unchanged.
+    void set(float x_, float y_, float z_, float w_) {
+        x = x_;
+        y = y_;
+        z = z_;
+        w = w_;
+    }
+    // Builds the rotation of the Euler angles in the given order; an order outside 0..5 leaves it
+    // unchanged.
     void fromEuler(const Vec3& angles, int order);
-    // Euler angles of this rotation in the given order (see euler.h); an order outside 0..5 leaves out unchanged.
+    // Euler angles of this rotation in the given order (see euler.h); an order outside 0..5 leaves
+    // out unchanged.
     void toEuler(int order, Vec3& out) const;
 };
 
@@ -64,7 +91,7 @@ Quat operator*(const Quat& a, const Quat& b);  // Hamilton product
 Quat operator*(const Quat& q, const Vec3& v);  // v taken as the quaternion (v, 0)
 
 class Mat4 {
-public:
+  public:
     float m[4][4];
 
     Mat4() { identity(); }

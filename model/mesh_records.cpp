@@ -114,8 +114,8 @@ bool MeshPoint::resizeWeights(int n) {
 
 bool MeshPoint::compactWeights() {
     record_storage::assignRemaps(weights, weightCount, Deleted);
-    weightCount = record_storage::moveSurvivors(weights, weightCount, Deleted,
-                                                [](PointWeight& d, PointWeight& s) { d.copyFrom(s); });
+    weightCount = record_storage::moveSurvivors(
+        weights, weightCount, Deleted, [](PointWeight& d, PointWeight& s) { d.copyFrom(s); });
     resizeWeights(weightCount);
     return true;
 }

@@ -6,12 +6,12 @@
 
 #include "model/math.h"
 
-#define MODEL_NO_COPY(Type)        \
-    Type(const Type&) = delete;    \
+#define MODEL_NO_COPY(Type)     \
+    Type(const Type&) = delete; \
     Type& operator=(const Type&) = delete
 
 class UvEntry {
-public:
+  public:
     unsigned flags = 0;
     int remap = -1;
     float u = 0.0f, v = 0.0f;
@@ -21,11 +21,14 @@ public:
     MODEL_NO_COPY(UvEntry);
     void reset();
     void copyFrom(const UvEntry& other);
-    void set(float u_, float v_) { u = u_; v = v_; }
+    void set(float u_, float v_) {
+        u = u_;
+        v = v_;
+    }
 };
 
 class PointWeight {
-public:
+  public:
     unsigned flags = 0;
     int remap = -1;
     int object = -1;  // index of an object of the scene
@@ -39,7 +42,7 @@ public:
 };
 
 class MeshPoint {
-public:
+  public:
     unsigned userData = 0;
     unsigned flags = 0;
     int remap = -1;
@@ -62,7 +65,7 @@ public:
 };
 
 class MeshEdge {
-public:
+  public:
     unsigned userData = 0;
     unsigned flags = 0;  // Hidden, Deleted
     int remap = -1;
@@ -78,7 +81,7 @@ public:
 };
 
 class NormalEntry {
-public:
+  public:
     unsigned userData = 0;
     unsigned flags = 0;
     int remap = -1;
@@ -92,7 +95,7 @@ public:
 };
 
 class ColorEntry {
-public:
+  public:
     unsigned userData = 0;
     unsigned flags = 0;
     int remap = -1;
@@ -108,7 +111,7 @@ public:
 class CornerPool;
 
 class MeshPolygon {
-public:
+  public:
     unsigned userData = 0;
     unsigned flags = 0;
     int remap = -1;
@@ -116,7 +119,7 @@ public:
     // Five index arrays of cornerCount entries each, null when cornerCount is 0. They share one
     // allocation, so none of them may be replaced on its own.
     int* cornerPoints = nullptr;
-    int* cornerEdges = nullptr;    // edge from corner i to corner i + 1 (the last to corner 0)
+    int* cornerEdges = nullptr;  // edge from corner i to corner i + 1 (the last to corner 0)
     int* cornerUvs = nullptr;
     int* cornerNormals = nullptr;
     int* cornerColors = nullptr;

@@ -1,4 +1,5 @@
-// Owned zero-terminated strings of the model's records (allocated with new[], released with delete[]).
+// Owned zero-terminated strings of the model's records (allocated with new[], released with
+// delete[]).
 #pragma once
 
 // A fresh copy of text, or null when text is null or the copy cannot be allocated.

@@ -27,7 +27,9 @@ bool directoryWithSuffix(const char* path, char* destination, const char* suffix
     return true;
 }
 
-bool directoryPart(const char* path, char* destination) { return directoryWithSuffix(path, destination, ""); }
+bool directoryPart(const char* path, char* destination) {
+    return directoryWithSuffix(path, destination, "");
+}
 
 std::string folderOfFile(const char* path) {
     if (!path) return std::string();

@@ -31,7 +31,8 @@ bool resizeArray(SceneObject*& items, int count, int& capacity, int n) {
 // Appends a named entry; an empty (or missing) name becomes the pattern formatted with the index.
 template <class T>
 int addNamed(T*& items, int& count, int& capacity, const char* text, const char* pattern) {
-    if (count >= capacity && !resizeArray(items, count, capacity, capacity + SceneArrayStep)) return -1;
+    if (count >= capacity && !resizeArray(items, count, capacity, capacity + SceneArrayStep))
+        return -1;
     const int index = count++;
     if (text && text[0] != '\0') {
         items[index].setName(text);
@@ -54,7 +55,8 @@ int findByName(const T* items, int count, const char* text) {
 // Copies `count` entries into an array resized to `capacity`; an array that cannot be allocated
 // stays empty.
 template <class T>
-void copyArray(T*& items, int& count, int& capacity, const T* source, int sourceCount, int sourceCapacity) {
+void copyArray(T*& items, int& count, int& capacity, const T* source, int sourceCount,
+               int sourceCapacity) {
     if (!resizeArray(items, 0, capacity, sourceCapacity)) return;
     count = sourceCount;
     for (int i = 0; i < count; ++i) items[i].copyFrom(source[i]);
@@ -102,18 +104,30 @@ int Scene::addTexture(const char* textureName) {
     return addNamed(textures, textureCount, textureCapacity, textureName, "tex_%02d");
 }
 
-int Scene::findTexture(const char* textureName) const { return findByName(textures, textureCount, textureName); }
+int Scene::findTexture(const char* textureName) const {
+    return findByName(textures, textureCount, textureName);
+}
 
 int Scene::findMaterial(const char* materialName) const {
     return findByName(materials, materialCount, materialName);
 }
 
 bool Scene::resizeObjects(int n) { return resizeArray(objects, objectCount, objectCapacity, n); }
-bool Scene::resizeMaterials(int n) { return resizeArray(materials, materialCount, materialCapacity, n); }
-bool Scene::resizeTextures(int n) { return resizeArray(textures, textureCount, textureCapacity, n); }
-bool Scene::resizeAuxItemsA(int n) { return resizeArray(auxItemsA, auxItemACount, auxItemACapacity, n); }
-bool Scene::resizeAuxItemsB(int n) { return resizeArray(auxItemsB, auxItemBCount, auxItemBCapacity, n); }
-bool Scene::resizeAuxItemsC(int n) { return resizeArray(auxItemsC, auxItemCCount, auxItemCCapacity, n); }
+bool Scene::resizeMaterials(int n) {
+    return resizeArray(materials, materialCount, materialCapacity, n);
+}
+bool Scene::resizeTextures(int n) {
+    return resizeArray(textures, textureCount, textureCapacity, n);
+}
+bool Scene::resizeAuxItemsA(int n) {
+    return resizeArray(auxItemsA, auxItemACount, auxItemACapacity, n);
+}
+bool Scene::resizeAuxItemsB(int n) {
+    return resizeArray(auxItemsB, auxItemBCount, auxItemBCapacity, n);
+}
+bool Scene::resizeAuxItemsC(int n) {
+    return resizeArray(auxItemsC, auxItemCCount, auxItemCCapacity, n);
+}
 
 void Scene::copyFrom(const Scene& other) {
     if (&other == this) return;
@@ -130,10 +144,12 @@ void Scene::copyFrom(const Scene& other) {
     reserved = other.reserved;
     exportFlags = other.exportFlags;
     currentObject = other.currentObject;
-    copyArray(objects, objectCount, objectCapacity, other.objects, other.objectCount, other.objectCapacity);
+    copyArray(objects, objectCount, objectCapacity, other.objects, other.objectCount,
+              other.objectCapacity);
     copyArray(materials, materialCount, materialCapacity, other.materials, other.materialCount,
               other.materialCapacity);
-    copyArray(textures, textureCount, textureCapacity, other.textures, other.textureCount, other.textureCapacity);
+    copyArray(textures, textureCount, textureCapacity, other.textures, other.textureCount,
+              other.textureCapacity);
     copyArray(auxItemsA, auxItemACount, auxItemACapacity, other.auxItemsA, other.auxItemACount,
               other.auxItemACapacity);
     copyArray(auxItemsB, auxItemBCount, auxItemBCapacity, other.auxItemsB, other.auxItemBCount,
@@ -146,7 +162,8 @@ bool Scene::compactObjects() {
     record_storage::assignRemaps(objects, objectCount, Deleted);
     for (int i = 0; i < objectCount; ++i) {
         SceneObject& object = objects[i];
-        if (object.parent != -1) object.parent = record_storage::remapped(objects, objectCount, object.parent);
+        if (object.parent != -1)
+            object.parent = record_storage::remapped(objects, objectCount, object.parent);
     }
     for (int i = 0; i < objectCount; ++i) {
         SceneObject& object = objects[i];
@@ -179,10 +196,12 @@ bool Scene::compactMaterials() {
         for (int p = 0; p < object.polygonCount; ++p) {
             MeshPolygon& polygon = object.polygons[p];
             if (polygon.material != -1)
-                polygon.material = record_storage::remapped(materials, materialCount, polygon.material);
+                polygon.material =
+                    record_storage::remapped(materials, materialCount, polygon.material);
         }
     }
-    materialCount = record_storage::moveSurvivors(materials, materialCount, Deleted, copyMoves<Material>);
+    materialCount =
+        record_storage::moveSurvivors(materials, materialCount, Deleted, copyMoves<Material>);
     resizeMaterials(materialCount);
     return true;
 }

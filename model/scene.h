@@ -7,7 +7,7 @@
 #include "model/scene_object.h"
 
 class Scene {
-public:
+  public:
     int time = 0;
     int firstFrame = 0;
     int lastFrame = 60;

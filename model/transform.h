@@ -6,13 +6,19 @@
 
 // Channel mask bits of a key.
 enum TransformChannel : unsigned {
-    ChannelPositionX = 0x1, ChannelPositionY = 0x2, ChannelPositionZ = 0x4,
-    ChannelRotationY = 0x10, ChannelRotationX = 0x20, ChannelRotationZ = 0x40,
-    ChannelScaleX = 0x100, ChannelScaleY = 0x200, ChannelScaleZ = 0x400,
+    ChannelPositionX = 0x1,
+    ChannelPositionY = 0x2,
+    ChannelPositionZ = 0x4,
+    ChannelRotationY = 0x10,
+    ChannelRotationX = 0x20,
+    ChannelRotationZ = 0x40,
+    ChannelScaleX = 0x100,
+    ChannelScaleY = 0x200,
+    ChannelScaleZ = 0x400,
 };
 
 class Transform {
-public:
+  public:
     unsigned reservedWords[10];
     int frame;
     unsigned channels;

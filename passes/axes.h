@@ -4,7 +4,14 @@
 #include "model/scene.h"
 
 // Axis codes: which signed axis a stored component holds.
-enum AxisCode : int { AxisPosX = 0, AxisNegX = 1, AxisPosY = 2, AxisNegY = 3, AxisNegZ = 4, AxisPosZ = 5 };
+enum AxisCode : int {
+    AxisPosX = 0,
+    AxisNegX = 1,
+    AxisPosY = 2,
+    AxisNegY = 3,
+    AxisNegZ = 4,
+    AxisPosZ = 5
+};
 
 // flipTextureCoordinates flags.
 constexpr unsigned FlipU = 0x100u;

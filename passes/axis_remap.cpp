@@ -1,6 +1,5 @@
 // Re-expresses every stored vector of a scene from one axis convention in another.
 #include "passes/axes.h"
-
 #include "passes/hierarchy.h"
 #include "passes/world_baking_and_axis_routing.h"
 
@@ -44,9 +43,11 @@ void routeObject(SceneObject& object, const AxisRouting& routing) {
 
 }  // namespace
 
-bool AxisRouting::set(int sourceX, int sourceY, int sourceZ, int targetX, int targetY, int targetZ) {
+bool AxisRouting::set(int sourceX, int sourceY, int sourceZ, int targetX, int targetY,
+                      int targetZ) {
     SignedAxis source[3], target[3];
-    if (!readTriple(sourceX, sourceY, sourceZ, source) || !readTriple(targetX, targetY, targetZ, target))
+    if (!readTriple(sourceX, sourceY, sourceZ, source) ||
+        !readTriple(targetX, targetY, targetZ, target))
         return false;
     // Target component i holds the axis that some stored component j holds; its sign turns when
     // one of the two conventions stores that axis negated (turning twice leaves it as it was).

@@ -9,7 +9,8 @@ void cleanPolygon(MeshPolygon& polygon) {
     const int n = polygon.cornerCount;
     for (int j = 0; j < n; ++j) {
         // Reads corner 0 as already changed when the last corner is compared with it.
-        if (polygon.cornerPoints[j] == polygon.cornerPoints[(j + 1) % n]) polygon.cornerPoints[j] = -1;
+        if (polygon.cornerPoints[j] == polygon.cornerPoints[(j + 1) % n])
+            polygon.cornerPoints[j] = -1;
     }
     int kept = 0;
     for (int l = 0; l < n; ++l) {

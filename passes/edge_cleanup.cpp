@@ -55,7 +55,8 @@ void convertObjectEdgesToLines(SceneObject& object) {
     object.resizePolygons(object.edgeCount + object.polygonCount);
     for (int e = 0; e < object.edgeCount; ++e) {
         MeshEdge& edge = object.edges[e];
-        if (namesPoint(object, edge.pointA) && namesPoint(object, edge.pointB)) addLine(object, edge.pointA, edge.pointB);
+        if (namesPoint(object, edge.pointA) && namesPoint(object, edge.pointB))
+            addLine(object, edge.pointA, edge.pointB);
         edge.flags |= Deleted;
         edge.remap = -1;
     }
@@ -79,7 +80,8 @@ void replaceObjectEdgesWithLines(SceneObject& object) {
         for (int e = 0; e < object.edgeCount; ++e) {
             const MeshEdge& edge = object.edges[e];
             if (edge.flags & Deleted) continue;
-            if (namesPoint(object, edge.pointA) && namesPoint(object, edge.pointB)) addLine(object, edge.pointA, edge.pointB);
+            if (namesPoint(object, edge.pointA) && namesPoint(object, edge.pointB))
+                addLine(object, edge.pointA, edge.pointB);
         }
     }
     // Every edge goes: with none left, the compaction turns every polygon side's edge into -1

@@ -4,9 +4,7 @@
 
 namespace {
 
-void negateRotation(Transform& t) {
-    t.localRotation = -t.localRotation;
-}
+void negateRotation(Transform& t) { t.localRotation = -t.localRotation; }
 
 }  // namespace
 

@@ -33,7 +33,8 @@ bool removeUnusedMaterials(Scene& scene) {
         SceneObject& object = scene.objects[i];
         for (int j = 0; j < object.polygonCount; ++j) {
             MeshPolygon& polygon = object.polygons[j];
-            if (namesMaterial(scene, polygon.material)) scene.materials[polygon.material].flags &= ~Deleted;
+            if (namesMaterial(scene, polygon.material))
+                scene.materials[polygon.material].flags &= ~Deleted;
         }
     }
     return scene.compactMaterials();

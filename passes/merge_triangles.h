@@ -15,8 +15,8 @@
 #include <type_traits>
 
 #include "model/flags.h"
-#include "platform/large_blocks.h"
 #include "model/scene_object.h"
+#include "platform/large_blocks.h"
 
 // Rebuilds the modelled polygons of an object from its polygon records and compacts it.
 bool mergeTriangles(SceneObject& object);

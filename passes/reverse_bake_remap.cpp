@@ -45,8 +45,10 @@ void reverseBakeAndRoute(SceneObject& object, const AxisRouting* routing) {
 bool reverseBakeAndRemapAxes(Scene& scene, int targetX, int targetY, int targetZ) {
     AxisRouting routing;
     // An unusable triple leaves the geometry unrouted; the scene still records the target below.
-    const bool routes = routing.set(scene.axisX, scene.axisY, scene.axisZ, targetX, targetY, targetZ);
-    for (int i = 0; i < scene.objectCount; ++i) reverseBakeAndRoute(scene.objects[i], routes ? &routing : nullptr);
+    const bool routes =
+        routing.set(scene.axisX, scene.axisY, scene.axisZ, targetX, targetY, targetZ);
+    for (int i = 0; i < scene.objectCount; ++i)
+        reverseBakeAndRoute(scene.objects[i], routes ? &routing : nullptr);
     scene.axisX = targetX;
     scene.axisY = targetY;
     scene.axisZ = targetZ;

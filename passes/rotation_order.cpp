@@ -1,13 +1,10 @@
 // Re-expresses every rotation of every object in another Euler order.
-#include "passes/hierarchy.h"
-
 #include "model/euler.h"
+#include "passes/hierarchy.h"
 
 namespace {
 
-bool isRotationOrder(int order) {
-    return order >= OrderXYZ && order <= OrderZYX;
-}
+bool isRotationOrder(int order) { return order >= OrderXYZ && order <= OrderZYX; }
 
 }  // namespace
 
@@ -28,7 +25,8 @@ bool convertRotationOrder(Scene& scene, int targetOrder) {
         Vec3 reference;
         for (int k = 0; k < object.keyCount; ++k) {
             Transform& key = object.keys[k];
-            key.localRotation = convertEulerOrder(key.localRotation, source, targetOrder, reference);
+            key.localRotation =
+                convertEulerOrder(key.localRotation, source, targetOrder, reference);
             reference = key.localRotation;
         }
         object.rotationOrder = targetOrder;

@@ -1,8 +1,7 @@
 // Moves geometry into world space, or drops the placement while leaving geometry alone.
-#include "passes/hierarchy.h"
-
 #include <cmath>
 
+#include "passes/hierarchy.h"
 #include "passes/world_baking_and_axis_routing.h"
 
 namespace {
@@ -13,7 +12,7 @@ namespace {
 // the normals are normalised afterwards. A singular matrix keeps the cofactor direction, which is
 // still the normal of the flattened surface.
 Mat4 normalMatrixOf(const Mat4& world) {
-    const float (*m)[4] = world.m;
+    const float(*m)[4] = world.m;
     float c[3][3];
     for (int i = 0; i < 3; ++i) {
         for (int j = 0; j < 3; ++j) {
@@ -37,11 +36,13 @@ bool bakeTransforms(Scene& scene) {
     for (int i = 0; i < scene.objectCount; ++i) {
         SceneObject& object = scene.objects[i];
         const WorldBaking baking(object.transform.worldMatrix);
-        for (int j = 0; j < object.pointCount; ++j) object.points[j].position = baking.point(object.points[j].position);
+        for (int j = 0; j < object.pointCount; ++j)
+            object.points[j].position = baking.point(object.points[j].position);
         for (int j = 0; j < object.polygonCount; ++j) {
             MeshPolygon& polygon = object.polygons[j];
             baking.normal(polygon.normal);
-            if (Vec3* vectors = polygon.cornerNormalVectors)  // absent: zero vectors, which stay zero
+            if (Vec3* vectors =
+                    polygon.cornerNormalVectors)  // absent: zero vectors, which stay zero
                 for (int k = 0; k < polygon.cornerCount; ++k) baking.normal(vectors[k]);
         }
         for (int j = 0; j < object.normalCount; ++j) baking.normal(object.normals[j].normal);

@@ -11,7 +11,8 @@ bool reversePolygons(Scene& scene) {
         SceneObject& object = scene.objects[i];
         reverseObjectPolygons(object);
         // Shared normals face the other way with the polygons that use them.
-        for (int j = 0; j < object.normalCount; ++j) object.normals[j].normal = -object.normals[j].normal;
+        for (int j = 0; j < object.normalCount; ++j)
+            object.normals[j].normal = -object.normals[j].normal;
     }
     return true;
 }

@@ -1,8 +1,8 @@
 // Rebuilds every object's local matrix from its vectors and pivots, and its world matrix from
 // the chain of its parents.
-#include "passes/hierarchy.h"
-
 #include <vector>
+
+#include "passes/hierarchy.h"
 
 namespace {
 

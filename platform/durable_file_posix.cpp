@@ -1,5 +1,3 @@
-#include "platform/durable_file.h"
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -7,6 +5,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <set>
+
+#include "platform/durable_file.h"
 
 namespace {
 
@@ -45,7 +45,8 @@ int flushFilesToDisk(const char* const* paths, int count) {
     for (int i = 0; i < count; ++i) {
         const int fd = open(paths[i], O_RDONLY);
         if (fd < 0) return 0;
-        const bool good = count <= FilesFlushedOneByOne ? flushFile(fd) : flushFileSystemOnce(fd, flushed);
+        const bool good =
+            count <= FilesFlushedOneByOne ? flushFile(fd) : flushFileSystemOnce(fd, flushed);
         const int error = errno;
         close(fd);
         if (!good) {
@@ -60,7 +61,8 @@ void startWritingToDisk(std::FILE* file, std::uint64_t offset, std::uint64_t len
 #ifdef __linux__
     // Starts the write-back of the range's dirty pages and returns; pages still being written are
     // not waited for.
-    if (file && length > 0) sync_file_range(fileno(file), off64_t(offset), off64_t(length), SYNC_FILE_RANGE_WRITE);
+    if (file && length > 0)
+        sync_file_range(fileno(file), off64_t(offset), off64_t(length), SYNC_FILE_RANGE_WRITE);
 #else
     (void)file;
     (void)offset;
@@ -82,7 +84,9 @@ int moveFileOver(const char* from, const char* to) {
         // change), so the bits are set only where they differ.
         struct stat source;
         if (stat(from, &source) != 0) return 0;
-        if ((source.st_mode & 07777) != (target.st_mode & 07777) && chmod(from, target.st_mode & 07777) != 0) return 0;
+        if ((source.st_mode & 07777) != (target.st_mode & 07777) &&
+            chmod(from, target.st_mode & 07777) != 0)
+            return 0;
     }
     return std::rename(from, to) == 0 ? 1 : 0;
 }

@@ -1,10 +1,10 @@
-#include "platform/durable_file.h"
-
 #include <io.h>
 #include <windows.h>
 
 #include <cerrno>
 #include <cstdio>
+
+#include "platform/durable_file.h"
 
 // Windows offers no flush of a whole volume to an ordinary process: each file is committed.
 int flushFilesToDisk(const char* const* paths, int count) {

@@ -1,9 +1,9 @@
-#include "platform/profile.h"
-
-#include <cstdio>
 #include <strings.h>
 
+#include <cstdio>
+
 #include "platform/platform.h"
+#include "platform/profile.h"
 
 namespace {
 
@@ -17,8 +17,8 @@ std::string trimmed(const std::string& text) {
 bool sameName(const std::string& a, const char* b) { return strcasecmp(a.c_str(), b) == 0; }
 
 void reportDamagedLine(const char* path, int lineNumber) {
-    const std::string text =
-        std::string(path) + ":" + std::to_string(lineNumber) + ": not a [section] or key=value line, ignored\n";
+    const std::string text = std::string(path) + ":" + std::to_string(lineNumber) +
+                             ": not a [section] or key=value line, ignored\n";
     OutputDebugStringA(text.c_str());
 }
 
@@ -28,8 +28,9 @@ bool readProfileString(const char* path, const char* section, const char* key, s
     if (!path || !section || !key) return false;
     std::FILE* file = std::fopen(path, "r");
     if (!file) return false;
-    // Settings files are a few lines long; a line longer than the buffer is read in pieces, and each
-    // piece after the first is taken as a line of its own (and most likely reported as damaged).
+    // Settings files are a few lines long; a line longer than the buffer is read in pieces, and
+    // each piece after the first is taken as a line of its own (and most likely reported as
+    // damaged).
     char buffer[1024];
     std::string current;
     bool inSection = false, found = false;
@@ -42,7 +43,8 @@ bool readProfileString(const char* path, const char* section, const char* key, s
             const std::size_t close = line.find(']');
             if (close == std::string::npos) {
                 reportDamagedLine(path, lineNumber);
-                inSection = false;  // keys under a section we cannot name belong to none we look for
+                inSection =
+                    false;  // keys under a section we cannot name belong to none we look for
                 continue;
             }
             inSection = sameName(trimmed(line.substr(1, close - 1)), section);
@@ -55,7 +57,8 @@ bool readProfileString(const char* path, const char* section, const char* key, s
         }
         if (!inSection || !sameName(trimmed(line.substr(0, equals)), key)) continue;
         std::string text = trimmed(line.substr(equals + 1));
-        if (text.size() >= 2 && (text.front() == '"' || text.front() == '\'') && text.back() == text.front())
+        if (text.size() >= 2 && (text.front() == '"' || text.front() == '\'') &&
+            text.back() == text.front())
             text = text.substr(1, text.size() - 2);
         value = text;
         found = true;

@@ -1,6 +1,5 @@
-#include "platform/profile.h"
-
 #include "platform/platform.h"
+#include "platform/profile.h"
 
 bool readProfileString(const char* path, const char* section, const char* key, std::string& value) {
     if (!path || !section || !key) return false;

@@ -8,7 +8,7 @@
 #include <vector>
 
 class ChildProcesses {
-public:
+  public:
     ChildProcesses() = default;
     // Waits for the children still running.
     ~ChildProcesses();
@@ -25,6 +25,6 @@ public:
     bool waitForOne(int& tag, int& exitStatus);
     std::size_t running() const { return running_.size(); }
 
-private:
+  private:
     std::vector<std::pair<std::intptr_t, int>> running_;  // the system's process handle, the tag
 };

@@ -43,7 +43,7 @@ bool selectOnly(CommandContext& context, HostScene& scene, const std::vector<std
 
 // Read-only files made writable for the time of an export (--force), given their modes back after.
 class WritableForNow {
-public:
+  public:
     explicit WritableForNow(const std::vector<std::string>& files) {
         for (const std::string& file : files) {
             std::error_code ec;
@@ -60,7 +60,7 @@ public:
         }
     }
 
-private:
+  private:
     std::vector<std::pair<std::string, fs::perms>> modes_;
 };
 
@@ -128,8 +128,7 @@ int convertOne(CommandContext& context, const ConvertOptions& options) {
     if (context.verbose) {
         context.out << "wrote:\n";
         for (const OutputWatch::Written& file : written)
-            context.out << "  ./" << file.name
-                        << (file.replaced ? " (replaced)" : "") << "\n";
+            context.out << "  ./" << file.name << (file.replaced ? " (replaced)" : "") << "\n";
     }
     return 0;
 }

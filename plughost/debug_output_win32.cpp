@@ -13,7 +13,8 @@ std::string debugString(HANDLE child, const OUTPUT_DEBUG_STRING_INFO& info) {
     if (info.fUnicode || info.nDebugStringLength == 0) return {};
     std::vector<char> text(info.nDebugStringLength);
     SIZE_T read = 0;
-    if (!ReadProcessMemory(child, info.lpDebugStringData, text.data(), text.size(), &read)) return {};
+    if (!ReadProcessMemory(child, info.lpDebugStringData, text.data(), text.size(), &read))
+        return {};
     std::string line(text.data(), read);
     // The length counts the terminating zero.
     if (const auto end = line.find('\0'); end != std::string::npos) line.resize(end);
@@ -69,9 +70,10 @@ bool startDebugOutput(int& exitStatus) {
     startup.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
     startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
     PROCESS_INFORMATION process{};
-    if (!CreateProcessA(program, &commandLine[0], nullptr, nullptr, TRUE, DEBUG_ONLY_THIS_PROCESS, nullptr, nullptr,
-                        &startup, &process)) {
-        std::fprintf(stderr, "plughost: cannot start the work under a debugger, no debugger output shown\n");
+    if (!CreateProcessA(program, &commandLine[0], nullptr, nullptr, TRUE, DEBUG_ONLY_THIS_PROCESS,
+                        nullptr, nullptr, &startup, &process)) {
+        std::fprintf(
+            stderr, "plughost: cannot start the work under a debugger, no debugger output shown\n");
         return false;
     }
     exitStatus = debugChild(process.hProcess);

@@ -10,7 +10,7 @@
 #include "plughost/folder_files.h"
 
 class OutputWatch {
-public:
+  public:
     // Lists the folders of `output` (an absolute path) as they are now.
     explicit OutputWatch(const std::string& output);
 
@@ -26,7 +26,7 @@ public:
     // The files that are new or another file than when listed, sorted; listed again now.
     std::vector<Written> written() const;
 
-private:
+  private:
     std::map<std::string, FolderFile> list() const;
 
     std::string folder_;      // the output's folder

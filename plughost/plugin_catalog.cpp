@@ -21,7 +21,8 @@ using LibVersionFn = ULONG (*)();
 constexpr int kMaxClassesPerLibrary = 64;
 
 std::string lowerCase(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    std::transform(s.begin(), s.end(), s.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
     return s;
 }
 
@@ -74,7 +75,8 @@ bool PluginCatalog::loadFolder(const std::string& folder, std::vector<std::strin
         std::string file = path.filename().string();
         std::string problem;
         bool exporter = lowerCase(path.extension().string()) == ".dle";
-        if (!loadLibrary(path.string(), file, exporter, problem)) problems.push_back(file + ": " + problem);
+        if (!loadLibrary(path.string(), file, exporter, problem))
+            problems.push_back(file + ": " + problem);
     }
     return true;
 }
@@ -98,7 +100,8 @@ bool PluginCatalog::loadLibrary(const std::string& path, const std::string& file
     }
     ULONG v = version();
     if (SdkApiOf(v) != HOST_SDK_API) {
-        problem = "was built for SDK version " + hex(v) + ", this host has " + hex(HOST_SDK_VERSION);
+        problem =
+            "was built for SDK version " + hex(v) + ", this host has " + hex(HOST_SDK_VERSION);
         return false;
     }
     int count = numberClasses();
@@ -116,8 +119,9 @@ bool PluginCatalog::loadLibrary(const std::string& path, const std::string& file
             return false;
         }
         if (desc->SuperClassID() != wanted) {
-            problem = "class " + std::to_string(i) + " is not a scene " + (exporter ? "exporter" : "importer") +
-                      " (super class " + hex(desc->SuperClassID()) + ")";
+            problem = "class " + std::to_string(i) + " is not a scene " +
+                      (exporter ? "exporter" : "importer") + " (super class " +
+                      hex(desc->SuperClassID()) + ")";
             return false;
         }
         PluginEntry entry;
@@ -178,7 +182,8 @@ std::string defaultPluginFolder(const char* argv0) {
     const fs::path installed = (folder / SUITE_INSTALLED_PLUGIN_FOLDER).lexically_normal();
     const fs::path built = folder.parent_path() / "plugins";
     std::error_code ec;
-    return (fs::is_directory(installed, ec) || !fs::is_directory(built, ec) ? installed : built).string();
+    return (fs::is_directory(installed, ec) || !fs::is_directory(built, ec) ? installed : built)
+        .string();
 }
 
 std::string defaultConfigFolder(const std::string& pluginFolder) {

@@ -19,7 +19,7 @@ struct PluginEntry {
     std::string shortDescription;
     unsigned int version = 0;
     Class_ID classId;
-    ClassDesc* descriptor = nullptr;  // valid while the catalog lives
+    ClassDesc* descriptor = nullptr;         // valid while the catalog lives
     std::shared_ptr<PluginLibrary> library;  // keeps the library loaded
 };
 
@@ -28,7 +28,7 @@ using ExporterPtr = std::unique_ptr<SceneExport>;
 using ImporterPtr = std::unique_ptr<SceneImport>;
 
 class PluginCatalog {
-public:
+  public:
     // Loads every .dle and .dli file of `folder`, in file-name order. A library that cannot be
     // loaded or answers wrongly is skipped, with one line in `problems`. False (and one line in
     // `problems`) when the folder itself cannot be read.
@@ -44,9 +44,10 @@ public:
     static ExporterPtr createExporter(const PluginEntry& entry);
     static ImporterPtr createImporter(const PluginEntry& entry);
 
-private:
+  private:
     // Loads one library and appends its classes; the reason it was refused otherwise.
-    bool loadLibrary(const std::string& path, const std::string& file, bool exporter, std::string& problem);
+    bool loadLibrary(const std::string& path, const std::string& file, bool exporter,
+                     std::string& problem);
 
     std::vector<PluginEntry> entries_;
 };

@@ -6,7 +6,7 @@
 #include <string>
 
 class PluginLibrary {
-public:
+  public:
     // Loads the library at `path`; null, with the loader's reason in `problem`, when it cannot.
     static std::shared_ptr<PluginLibrary> open(const std::string& path, std::string& problem);
     ~PluginLibrary();
@@ -19,7 +19,7 @@ public:
         return reinterpret_cast<Function>(address(name));
     }
 
-private:
+  private:
     explicit PluginLibrary(void* handle) : handle_(handle) {}
     void (*address(const char* name) const)();
 

@@ -12,7 +12,7 @@
 #include "sdk/host_scene.h"
 
 class ProgressLine : public ProgressDisplay {
-public:
+  public:
     // `enabled` false: the line never shows (--quiet, stderr not a terminal).
     explicit ProgressLine(bool enabled);
     ~ProgressLine() override;
@@ -27,7 +27,7 @@ public:
     // Takes the line away until the next report, so that other lines can be written.
     void clear();
 
-private:
+  private:
     void set(std::string text);
     void redrawEvery();  // the thread that keeps the elapsed time current
     void draw();         // with the mutex held

@@ -11,7 +11,9 @@ float edge(const ScreenVertex& a, const ScreenVertex& b, float px, float py) {
     return (b.x - a.x) * (py - a.y) - (b.y - a.y) * (px - a.x);
 }
 
-bool finite(const ScreenVertex& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.depth); }
+bool finite(const ScreenVertex& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.depth);
+}
 
 // The first and last pixel index whose centre can lie in [low, high], clamped to [0, count - 1];
 // first > last when none. Clamping happens in floating point, on both sides, so that far-off
@@ -31,9 +33,11 @@ std::uint8_t lit(std::uint8_t channel, float light) {
 
 Canvas::Canvas(int width, int height, Rgb background)
     : image_(width, height, background),
-      depth_(std::size_t(image_.width()) * std::size_t(image_.height()), std::numeric_limits<float>::infinity()) {}
+      depth_(std::size_t(image_.width()) * std::size_t(image_.height()),
+             std::numeric_limits<float>::infinity()) {}
 
-void Canvas::fillTriangle(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c, const Paint& paint) {
+void Canvas::fillTriangle(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c,
+                          const Paint& paint) {
     if (!finite(a) || !finite(b) || !finite(c)) return;
     const float area = edge(a, b, c.x, c.y);
     if (area == 0.0f || !std::isfinite(area)) return;
@@ -41,7 +45,8 @@ void Canvas::fillTriangle(const ScreenVertex& a, const ScreenVertex& b, const Sc
     int x0, x1, y0, y1;
     pixelRange(std::min({a.x, b.x, c.x}), std::max({a.x, b.x, c.x}), image_.width(), x0, x1);
     pixelRange(std::min({a.y, b.y, c.y}), std::max({a.y, b.y, c.y}), image_.height(), y0, y1);
-    const Rgb flat{lit(paint.colour.r, paint.light), lit(paint.colour.g, paint.light), lit(paint.colour.b, paint.light)};
+    const Rgb flat{lit(paint.colour.r, paint.light), lit(paint.colour.g, paint.light),
+                   lit(paint.colour.b, paint.light)};
     for (int y = y0; y <= y1; ++y) {
         const float py = float(y) + 0.5f;
         for (int x = x0; x <= x1; ++x) {
@@ -67,14 +72,16 @@ void Canvas::fillTriangle(const ScreenVertex& a, const ScreenVertex& b, const Sc
                 image_.setPixel(x, y, flat);
                 continue;
             }
-            const Rgb t = sampleTexture(*paint.texture, wa * a.u + wb * b.u + wc * c.u, wa * a.v + wb * b.v + wc * c.v,
-                                        paint.wrapU, paint.wrapV);
-            image_.setPixel(x, y, {lit(t.r, paint.light), lit(t.g, paint.light), lit(t.b, paint.light)});
+            const Rgb t = sampleTexture(*paint.texture, wa * a.u + wb * b.u + wc * c.u,
+                                        wa * a.v + wb * b.v + wc * c.v, paint.wrapU, paint.wrapV);
+            image_.setPixel(x, y,
+                            {lit(t.r, paint.light), lit(t.g, paint.light), lit(t.b, paint.light)});
         }
     }
 }
 
-void Canvas::drawLine(const ScreenVertex& a, const ScreenVertex& b, Rgb colour, float depthTolerance) {
+void Canvas::drawLine(const ScreenVertex& a, const ScreenVertex& b, Rgb colour,
+                      float depthTolerance) {
     if (!finite(a) || !finite(b)) return;
     const float dx = b.x - a.x, dy = b.y - a.y;
     // One step per pixel along the longer axis; a line far longer than the picture is off it.
@@ -85,7 +92,8 @@ void Canvas::drawLine(const ScreenVertex& a, const ScreenVertex& b, Rgb colour, 
     for (int i = 0; i <= steps; ++i) {
         const float t = float(i) / float(steps);
         const float x = std::floor(a.x + dx * t), y = std::floor(a.y + dy * t);
-        if (x < 0.0f || y < 0.0f || x >= float(image_.width()) || y >= float(image_.height())) continue;
+        if (x < 0.0f || y < 0.0f || x >= float(image_.width()) || y >= float(image_.height()))
+            continue;
         const float depth = a.depth + (b.depth - a.depth) * t;
         float& nearest = depthAt(int(x), int(y));
         if (depth > nearest + depthTolerance) continue;

@@ -31,13 +31,14 @@ struct Paint {
 };
 
 class Canvas {
-public:
+  public:
     Canvas(int width, int height, Rgb background);
 
     // Fills the pixels whose centres lie inside the triangle or on its edges, whichever way it
     // winds, where it is nearer than what was drawn there before. Triangles without area and
     // corners that are not finite draw nothing.
-    void fillTriangle(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c, const Paint& paint);
+    void fillTriangle(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c,
+                      const Paint& paint);
     // Draws a one-pixel line where it is no more than `depthTolerance` behind the surface drawn
     // there, so that edges lying on a surface show and edges behind it do not.
     void drawLine(const ScreenVertex& a, const ScreenVertex& b, Rgb colour, float depthTolerance);
@@ -45,8 +46,10 @@ public:
     const Image& image() const { return image_; }
     Image takeImage() { return std::move(image_); }
 
-private:
-    float& depthAt(int x, int y) { return depth_[std::size_t(y) * std::size_t(image_.width()) + std::size_t(x)]; }
+  private:
+    float& depthAt(int x, int y) {
+        return depth_[std::size_t(y) * std::size_t(image_.width()) + std::size_t(x)];
+    }
 
     Image image_;
     std::vector<float> depth_;

@@ -24,12 +24,13 @@ constexpr float kBackSideDepthPixels = 0.05f;
 // A node's triangle mesh with its world placement and material. A node whose object is not a
 // triangle object but converts to one gets a temporary copy, released with this.
 class NodeMesh {
-public:
+  public:
     // Null when the node's object does not convert to a triangle mesh or the mesh has no faces.
     static std::unique_ptr<NodeMesh> of(INode* node) {
         Object* evaluated = node->EvalWorldState(0, TRUE).obj;
         if (!evaluated || !evaluated->CanConvertToType(triObjectClassID)) return nullptr;
-        std::unique_ptr<NodeMesh> drawn(new NodeMesh(node, evaluated, evaluated->ConvertToType(0, triObjectClassID)));
+        std::unique_ptr<NodeMesh> drawn(
+            new NodeMesh(node, evaluated, evaluated->ConvertToType(0, triObjectClassID)));
         if (!drawn->converted_ || drawn->mesh().getNumFaces() == 0) return nullptr;
         return drawn;
     }
@@ -43,9 +44,12 @@ public:
     const Matrix3& toWorld() const { return toWorld_; }
     Mtl* material() const { return material_; }
 
-private:
+  private:
     NodeMesh(INode* node, Object* evaluated, Object* converted)
-        : evaluated_(evaluated), converted_(converted), toWorld_(node->GetNodeTM(0)), material_(node->GetMtl()) {}
+        : evaluated_(evaluated),
+          converted_(converted),
+          toWorld_(node->GetNodeTM(0)),
+          material_(node->GetMtl()) {}
 
     Object* evaluated_;
     Object* converted_;
@@ -75,11 +79,13 @@ TextureWrap wrapOf(int tiling, int wrapFlag, int mirrorFlag) {
 SurfaceLook lookOf(Mtl* material, MtlID id, const TextureLookup& textures) {
     SurfaceLook look;
     if (material && material->ClassID() == MULTI_CLASS_ID)
-        material = material->NumSubMtls() > 0 ? material->GetSubMtl(id % material->NumSubMtls()) : nullptr;
+        material =
+            material->NumSubMtls() > 0 ? material->GetSubMtl(id % material->NumSubMtls()) : nullptr;
     if (!material) return look;
     const Color diffuse = material->GetDiffuse();
     look.colour = {channel(diffuse.r), channel(diffuse.g), channel(diffuse.b)};
-    if (material->ClassID() != DMTL_CLASS_ID || !static_cast<StdMat*>(material)->MapEnabled(ID_DI)) return look;
+    if (material->ClassID() != DMTL_CLASS_ID || !static_cast<StdMat*>(material)->MapEnabled(ID_DI))
+        return look;
     Texmap* map = material->GetSubTexmap(ID_DI);
     if (!map || map->ClassID() != BMTEX_CLASS_ID || !textures) return look;
     BitmapTex* bitmap = static_cast<BitmapTex*>(map);
@@ -93,15 +99,16 @@ SurfaceLook lookOf(Mtl* material, MtlID id, const TextureLookup& textures) {
 
 // The looks of one node's material ids, worked out once per id.
 class SurfaceLooks {
-public:
-    SurfaceLooks(Mtl* material, const TextureLookup& textures) : material_(material), textures_(textures) {}
+  public:
+    SurfaceLooks(Mtl* material, const TextureLookup& textures)
+        : material_(material), textures_(textures) {}
     const SurfaceLook& of(MtlID id) {
         auto known = byId_.find(id);
         if (known == byId_.end()) known = byId_.emplace(id, lookOf(material_, id, textures_)).first;
         return known->second;
     }
 
-private:
+  private:
     Mtl* material_;
     const TextureLookup& textures_;
     std::map<MtlID, SurfaceLook> byId_;
@@ -129,7 +136,8 @@ std::vector<Vec3f> worldPoints(const NodeMesh& node) {
     return points;
 }
 
-std::vector<ScreenVertex> screenPoints(const std::vector<Vec3f>& world, const Projection& projection) {
+std::vector<ScreenVertex> screenPoints(const std::vector<Vec3f>& world,
+                                       const Projection& projection) {
     std::vector<ScreenVertex> screen(world.size());
     for (std::size_t i = 0; i < world.size(); ++i) {
         const Vec3f s = projection.toScreen(world[i]);
@@ -172,19 +180,21 @@ void drawFaces(Canvas& canvas, const NodeMesh& node, const std::vector<Vec3f>& w
     }
 }
 
-void drawVisibleEdges(Canvas& canvas, const Mesh& mesh, const std::vector<ScreenVertex>& screen, float tolerance) {
+void drawVisibleEdges(Canvas& canvas, const Mesh& mesh, const std::vector<ScreenVertex>& screen,
+                      float tolerance) {
     for (const Face& face : mesh.faces) {
         if (!namesVertices(face, screen.size())) continue;
         for (int e = 0; e < 3; ++e)
             if (face.getEdgeVis(e))
-                canvas.drawLine(screen[face.v[e]], screen[face.v[(e + 1) % 3]], kWireColour, tolerance);
+                canvas.drawLine(screen[face.v[e]], screen[face.v[(e + 1) % 3]], kWireColour,
+                                tolerance);
     }
 }
 
 }  // namespace
 
-bool renderHostScene(HostScene& scene, const RenderSettings& settings, const TextureLookup& textures,
-                     Image& picture) {
+bool renderHostScene(HostScene& scene, const RenderSettings& settings,
+                     const TextureLookup& textures, Image& picture) {
     std::vector<std::unique_ptr<NodeMesh>> nodes;
     for (INode* node : scene.NodesInOrder())
         if (auto drawn = NodeMesh::of(node)) nodes.push_back(std::move(drawn));
@@ -211,7 +221,8 @@ bool renderHostScene(HostScene& scene, const RenderSettings& settings, const Tex
     // Edges go over all faces, so that a later node's faces do not cover an earlier node's edges.
     if (settings.wire)
         for (std::size_t i = 0; i < nodes.size(); ++i)
-            drawVisibleEdges(canvas, nodes[i]->mesh(), screen[i], kWireDepthPixels / projection.scale());
+            drawVisibleEdges(canvas, nodes[i]->mesh(), screen[i],
+                             kWireDepthPixels / projection.scale());
     picture = canvas.takeImage();
     return true;
 }

@@ -28,5 +28,5 @@ using TextureLookup = std::function<const Image*(const std::string& mapName)>;
 // or with the texels of the diffuse bitmap at its texture vertices when `textures` finds the
 // bitmap's image; a bitmap that `textures` does not find is drawn as the missing-texture checker.
 // False, with `picture` untouched, when no node holds a triangle.
-bool renderHostScene(HostScene& scene, const RenderSettings& settings, const TextureLookup& textures,
-                     Image& picture);
+bool renderHostScene(HostScene& scene, const RenderSettings& settings,
+                     const TextureLookup& textures, Image& picture);

@@ -1,7 +1,8 @@
 #include "render/image.h"
 
 Image::Image(int width, int height, Rgb fill)
-    : width_(width > 0 ? width : 0), height_(height > 0 ? height : 0),
+    : width_(width > 0 ? width : 0),
+      height_(height > 0 ? height : 0),
       bytes_(std::size_t(width_) * std::size_t(height_) * 3) {
     for (std::size_t i = 0; i < bytes_.size(); i += 3) {
         bytes_[i] = fill.r;

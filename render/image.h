@@ -11,7 +11,7 @@ struct Rgb {
 };
 
 class Image {
-public:
+  public:
     Image() = default;
     Image(int width, int height, Rgb fill = {});
 
@@ -33,8 +33,10 @@ public:
     const std::uint8_t* data() const { return bytes_.data(); }
     std::uint8_t* data() { return bytes_.data(); }
 
-private:
-    std::size_t offset(int x, int y) const { return (std::size_t(y) * std::size_t(width_) + std::size_t(x)) * 3; }
+  private:
+    std::size_t offset(int x, int y) const {
+        return (std::size_t(y) * std::size_t(width_) + std::size_t(x)) * 3;
+    }
 
     int width_ = 0, height_ = 0;
     std::vector<std::uint8_t> bytes_;

@@ -42,5 +42,6 @@ bool readImageFile(const std::string& path, Image& image) {
 
 bool writePngFile(const std::string& path, const Image& image) {
     if (image.empty()) return false;
-    return stbi_write_png(path.c_str(), image.width(), image.height(), 3, image.data(), image.width() * 3) != 0;
+    return stbi_write_png(path.c_str(), image.width(), image.height(), 3, image.data(),
+                          image.width() * 3) != 0;
 }

@@ -9,8 +9,10 @@ namespace {
 float fold(float t, TextureWrap wrap) {
     if (!std::isfinite(t)) return 0.0f;
     switch (wrap) {
-        case TextureWrap::Clamp: return std::min(std::max(t, 0.0f), 1.0f);
-        case TextureWrap::Repeat: return t - std::floor(t);
+        case TextureWrap::Clamp:
+            return std::min(std::max(t, 0.0f), 1.0f);
+        case TextureWrap::Repeat:
+            return t - std::floor(t);
         case TextureWrap::Mirror: {
             const float period = t - 2.0f * std::floor(t * 0.5f);  // 0 <= period < 2
             return period <= 1.0f ? period : 2.0f - period;

@@ -16,7 +16,8 @@ std::vector<std::string> candidates(const std::string& name) {
     std::size_t lastPart = 0;
     for (std::size_t i = 0; i < slashed.size(); ++i) {
         const unsigned char c = static_cast<unsigned char>(slashed[i]);
-        if (isLeadByte(c) && i + 1 < slashed.size() && isTrailByte(static_cast<unsigned char>(slashed[i + 1]))) {
+        if (isLeadByte(c) && i + 1 < slashed.size() &&
+            isTrailByte(static_cast<unsigned char>(slashed[i + 1]))) {
             ++i;
             continue;
         }

@@ -25,17 +25,18 @@ TextureLocation locateTexture(const std::string& mapName);
 const char* statusText(TextureLocation::Status status);
 
 class TextureFiles {
-public:
-  // The image of a map's file name, or null when none is to be drawn: the file is missing or not
-  // a regular file, its header claims too many pixels (see checkImageFile), or it does not decode.
-  const Image* find(const std::string& mapName);
-  // Why a map whose file was found is not drawn ("" when it is drawn, missing, or not looked up).
-  std::string problem(const std::string& mapName) const;
+  public:
+    // The image of a map's file name, or null when none is to be drawn: the file is missing or not
+    // a regular file, its header claims too many pixels (see checkImageFile), or it does not
+    // decode.
+    const Image* find(const std::string& mapName);
+    // Why a map whose file was found is not drawn ("" when it is drawn, missing, or not looked up).
+    std::string problem(const std::string& mapName) const;
 
-private:
-  struct Entry {
-      std::unique_ptr<Image> image;  // null for names that give nothing to draw
-      std::string problem;
-  };
-  std::map<std::string, Entry> byName_;
+  private:
+    struct Entry {
+        std::unique_ptr<Image> image;  // null for names that give nothing to draw
+        std::string problem;
+    };
+    std::map<std::string, Entry> byName_;
 };

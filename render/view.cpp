@@ -9,8 +9,9 @@ struct NamedView {
     ViewName view;
 };
 
-const NamedView kViews[] = {{"front", ViewName::Front}, {"back", ViewName::Back},     {"left", ViewName::Left},
-                            {"right", ViewName::Right}, {"top", ViewName::Top},       {"bottom", ViewName::Bottom},
+const NamedView kViews[] = {{"front", ViewName::Front}, {"back", ViewName::Back},
+                            {"left", ViewName::Left},   {"right", ViewName::Right},
+                            {"top", ViewName::Top},     {"bottom", ViewName::Bottom},
                             {"iso", ViewName::Iso}};
 
 // The picture's right is forward x up-hint, its up completes the frame.
@@ -38,13 +39,20 @@ const char* viewNameList() { return "front, back, left, right, top, bottom, iso"
 ViewAxes viewAxes(ViewName view) {
     const Vec3f zUp{0, 0, 1};
     switch (view) {
-        case ViewName::Front: return axesLookingAlong({0, 1, 0}, zUp);
-        case ViewName::Back: return axesLookingAlong({0, -1, 0}, zUp);
-        case ViewName::Left: return axesLookingAlong({1, 0, 0}, zUp);
-        case ViewName::Right: return axesLookingAlong({-1, 0, 0}, zUp);
-        case ViewName::Top: return axesLookingAlong({0, 0, -1}, {0, 1, 0});
-        case ViewName::Bottom: return axesLookingAlong({0, 0, 1}, {0, -1, 0});
-        case ViewName::Iso: return axesLookingAlong({-1, 1, -1}, zUp);
+        case ViewName::Front:
+            return axesLookingAlong({0, 1, 0}, zUp);
+        case ViewName::Back:
+            return axesLookingAlong({0, -1, 0}, zUp);
+        case ViewName::Left:
+            return axesLookingAlong({1, 0, 0}, zUp);
+        case ViewName::Right:
+            return axesLookingAlong({-1, 0, 0}, zUp);
+        case ViewName::Top:
+            return axesLookingAlong({0, 0, -1}, {0, 1, 0});
+        case ViewName::Bottom:
+            return axesLookingAlong({0, 0, 1}, {0, -1, 0});
+        case ViewName::Iso:
+            return axesLookingAlong({-1, 1, -1}, zUp);
     }
     return axesLookingAlong({0, 1, 0}, zUp);
 }
@@ -63,7 +71,8 @@ void ViewExtent::include(Vec3f world) {
 Projection::Projection(const ViewExtent& extent, int width, int height, float margin)
     : axes_(extent.axes()), halfWidth_(float(width) * 0.5f), halfHeight_(float(height) * 0.5f) {
     if (extent.empty()) return;
-    const float spanRight = extent.high().x - extent.low().x, spanUp = extent.high().y - extent.low().y;
+    const float spanRight = extent.high().x - extent.low().x,
+                spanUp = extent.high().y - extent.low().y;
     const float usable = std::max(0.0f, 1.0f - 2.0f * margin);
     // A flat extent (a line or a point seen edge-on) is fitted along the side it has.
     float scale = 0.0f;

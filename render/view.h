@@ -26,7 +26,7 @@ ViewAxes viewAxes(ViewName view);
 
 // The range of points along a view's three axes.
 class ViewExtent {
-public:
+  public:
     explicit ViewExtent(const ViewAxes& axes) : axes_(axes) {}
     void include(Vec3f world);
     bool empty() const { return empty_; }
@@ -34,7 +34,7 @@ public:
     Vec3f low() const { return low_; }    // (right, up, forward) minima
     Vec3f high() const { return high_; }  // (right, up, forward) maxima
 
-private:
+  private:
     ViewAxes axes_;
     bool empty_ = true;
     Vec3f low_, high_;
@@ -45,13 +45,13 @@ private:
 // grows away from the viewer. The extent is scaled uniformly to fill the picture less `margin`
 // (a fraction of each side) and centred.
 class Projection {
-public:
+  public:
     Projection(const ViewExtent& extent, int width, int height, float margin);
     Vec3f toScreen(Vec3f world) const;
     // Pixels per world unit.
     float scale() const { return scale_; }
 
-private:
+  private:
     ViewAxes axes_;
     float scale_ = 1.0f;
     float centreRight_ = 0.0f, centreUp_ = 0.0f;

@@ -4,7 +4,7 @@
 #include <string>
 
 class CStr {
-public:
+  public:
     CStr() = default;
     CStr(const char* s) : text_(s ? s : "") {}  // null gives the empty string
 
@@ -15,6 +15,6 @@ public:
     int Length() const { return int(text_.size()); }
     bool operator==(const char* s) const { return text_ == (s ? s : ""); }
 
-private:
+  private:
     std::string text_;
 };

@@ -25,7 +25,8 @@ INode* HostScene::CreateDetachedNode(const char* name) {
 std::vector<INode*> HostScene::NodesInOrder() {
     std::vector<INode*> order;
     std::vector<INode*> pending;
-    for (int i = root_->NumberOfChildren() - 1; i >= 0; --i) pending.push_back(root_->GetChildNode(i));
+    for (int i = root_->NumberOfChildren() - 1; i >= 0; --i)
+        pending.push_back(root_->GetChildNode(i));
     while (!pending.empty()) {
         INode* n = pending.back();
         pending.pop_back();

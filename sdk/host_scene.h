@@ -10,7 +10,7 @@
 
 // Where a host shows the progress that plug-ins report (plughost: one line on the terminal).
 class ProgressDisplay {
-public:
+  public:
     virtual ~ProgressDisplay() = default;
     // The work `task` is at `stage` ("" before the first stage), `percent` done (-1: not told).
     virtual void show(const std::string& task, const std::string& stage, int percent) = 0;
@@ -19,7 +19,7 @@ public:
 };
 
 class HostScene : public Interface {
-public:
+  public:
     HostScene();
     ~HostScene() override;
     HostScene(const HostScene&) = delete;
@@ -36,12 +36,15 @@ public:
 
     TimeValue GetTime() override { return time_; }
     void SetTime(TimeValue t) { time_ = t; }
-    void RedrawViews(TimeValue t, DWORD vpFlags = REDRAW_NORMAL, ReferenceTarget* change = nullptr) override;
+    void RedrawViews(TimeValue t, DWORD vpFlags = REDRAW_NORMAL,
+                     ReferenceTarget* change = nullptr) override;
     INode* GetRootNode() override { return root_; }
     void ActivateTexture(MtlBase* map, Mtl* mtl, int subNum = -1) override;
     // Only the plug-in configuration folder is kept; it is "" until set, so that plug-ins run with
     // their own defaults in a host that was given none.
-    const char* GetDir(int which) override { return which == APP_PLUGCFG_DIR ? pluginConfigFolder_.c_str() : ""; }
+    const char* GetDir(int which) override {
+        return which == APP_PLUGCFG_DIR ? pluginConfigFolder_.c_str() : "";
+    }
     void SetPluginConfigFolder(const std::string& folder) { pluginConfigFolder_ = folder; }
     // The progress a plug-in reports goes to `display` (null, the default: nowhere).
     BOOL ProgressStart(const char* title, BOOL displayBar) override;
@@ -58,7 +61,7 @@ public:
     DWORD LastRedrawFlags() const { return lastRedrawFlags_; }
     int TextureActivationCount() const { return textureActivations_; }
 
-private:
+  private:
     std::vector<std::unique_ptr<INode>> nodes_;  // every node ever made; links are raw pointers
     INode* root_ = nullptr;
     TimeValue time_ = 0;
@@ -74,7 +77,7 @@ private:
 
 // The import interface of one import into a HostScene.
 class HostImport : public ImpInterface {
-public:
+  public:
     explicit HostImport(HostScene& scene) : scene_(scene) {}
 
     ImpNode* CreateNode() override;
@@ -86,7 +89,7 @@ public:
     // Test hook: after `successes` more nodes, CreateNode returns null; -1 (default) never fails.
     void FailCreateNodeAfter(int successes) { nodesBeforeFailure_ = successes; }
 
-private:
+  private:
     HostScene& scene_;
     std::vector<std::unique_ptr<ImpNode>> importNodes_;
     int redrawCount_ = 0;

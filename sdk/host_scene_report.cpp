@@ -17,7 +17,9 @@ std::string number(float v) {
     return text;
 }
 
-std::string triple(float a, float b, float c) { return "(" + number(a) + ", " + number(b) + ", " + number(c) + ")"; }
+std::string triple(float a, float b, float c) {
+    return "(" + number(a) + ", " + number(b) + ", " + number(c) + ")";
+}
 std::string triple(const Point3& p) { return triple(p.x, p.y, p.z); }
 std::string triple(const Color& c) { return triple(c.r, c.g, c.b); }
 
@@ -35,9 +37,10 @@ void printMesh(Mesh& mesh, std::ostream& out, const std::string& indent) {
     for (const MEdge& e : edges.edges) hidden += e.Visible(mesh.faces) ? 0 : 1;
     std::set<int> ids;
     for (int f = 0; f < mesh.getNumFaces(); ++f) ids.insert(mesh.getFaceMtlIndex(f));
-    out << indent << "mesh: " << mesh.getNumVerts() << " vertices, " << mesh.getNumFaces() << " faces, "
-        << edges.Count() << " edges (" << hidden << " hidden), " << mesh.getNumTVerts() << " texture vertices, "
-        << mesh.getNumVertCol() << " vertex colours";
+    out << indent << "mesh: " << mesh.getNumVerts() << " vertices, " << mesh.getNumFaces()
+        << " faces, " << edges.Count() << " edges (" << hidden << " hidden), "
+        << mesh.getNumTVerts() << " texture vertices, " << mesh.getNumVertCol()
+        << " vertex colours";
     if (!ids.empty()) {
         out << ", material ids";
         for (int id : ids) out << " " << id;
@@ -61,8 +64,8 @@ void printNode(INode* node, std::ostream& out, int depth, SeenMaterials& materia
     if (depth > deepestIndentedLevel) out << " (depth " << depth << ")";
     out << "\n";
     const Matrix3 tm = node->GetNodeTM(0);
-    out << indent << "  position " << triple(tm.GetTrans()) << ", axes " << triple(tm.GetRow(0)) << " "
-        << triple(tm.GetRow(1)) << " " << triple(tm.GetRow(2)) << "\n";
+    out << indent << "  position " << triple(tm.GetTrans()) << ", axes " << triple(tm.GetRow(0))
+        << " " << triple(tm.GetRow(1)) << " " << triple(tm.GetRow(2)) << "\n";
     Object* obj = node->GetObjectRef();
     if (!obj) {
         out << indent << "  no object\n";
@@ -88,7 +91,8 @@ void printTree(INode* root, std::ostream& out, SeenMaterials& materials) {
         int depth;
     };
     std::vector<Pending> pending;
-    for (int i = root->NumberOfChildren() - 1; i >= 0; --i) pending.push_back({root->GetChildNode(i), 1});
+    for (int i = root->NumberOfChildren() - 1; i >= 0; --i)
+        pending.push_back({root->GetChildNode(i), 1});
     while (!pending.empty()) {
         const Pending next = pending.back();
         pending.pop_back();
@@ -117,8 +121,9 @@ void printMaterial(Mtl* m, std::ostream& out, const std::string& indent) {
         return;
     }
     auto* std = static_cast<StdMat*>(m);
-    out << "standard, diffuse " << triple(std->GetDiffuse()) << ", opacity " << number(std->GetOpacity())
-        << ", ambient " << triple(std->GetAmbient()) << ", specular " << triple(std->GetSpecular()) << "\n";
+    out << "standard, diffuse " << triple(std->GetDiffuse()) << ", opacity "
+        << number(std->GetOpacity()) << ", ambient " << triple(std->GetAmbient()) << ", specular "
+        << triple(std->GetSpecular()) << "\n";
     Texmap* map = std->GetSubTexmap(ID_DI);
     if (!map) return;
     if (map->ClassID() != BMTEX_CLASS_ID) {
@@ -127,9 +132,10 @@ void printMaterial(Mtl* m, std::ostream& out, const std::string& indent) {
     }
     auto* bitmap = static_cast<BitmapTex*>(map);
     StdUVGen* uv = bitmap->GetUVGen();
-    out << indent << "  diffuse map " << quoted(bitmap->GetMapName()) << ", tiling " << number(uv->GetUScl())
-        << " x " << number(uv->GetVScl()) << ", offset " << number(uv->GetUOffs()) << " " << number(uv->GetVOffs())
-        << ", wrap flags " << uv->GetTextureTiling() << "\n";
+    out << indent << "  diffuse map " << quoted(bitmap->GetMapName()) << ", tiling "
+        << number(uv->GetUScl()) << " x " << number(uv->GetVScl()) << ", offset "
+        << number(uv->GetUOffs()) << " " << number(uv->GetVOffs()) << ", wrap flags "
+        << uv->GetTextureTiling() << "\n";
 }
 
 }  // namespace

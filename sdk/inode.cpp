@@ -36,7 +36,9 @@ void INode::SetNodeTM(TimeValue t, const Matrix3& tm) {
     invalidateWorld();
 }
 
-Matrix3 INode::GetParentTM(TimeValue t) const { return parent_ ? parent_->GetNodeTM(t) : Matrix3(); }
+Matrix3 INode::GetParentTM(TimeValue t) const {
+    return parent_ ? parent_->GetNodeTM(t) : Matrix3();
+}
 
 int INode::NumberOfChildren() const {
     compactChildren();
@@ -74,7 +76,8 @@ void INode::Detach() {
 void INode::unlinkFromParent() {
     if (!parent_) return;
     std::vector<INode*>& siblings = parent_->children_;
-    if (indexInParent_ >= siblings.size() || siblings[indexInParent_] != this) parent_->compactChildren();
+    if (indexInParent_ >= siblings.size() || siblings[indexInParent_] != this)
+        parent_->compactChildren();
     siblings[indexInParent_] = nullptr;
     ++parent_->childGaps_;
     parent_ = nullptr;

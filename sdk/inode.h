@@ -10,7 +10,7 @@
 #include "sdk/object.h"
 
 class INode {
-public:
+  public:
     INode(const INode&) = delete;
     INode& operator=(const INode&) = delete;
     ~INode();
@@ -52,7 +52,7 @@ public:
     Mtl* GetMtl() const { return material_.get(); }
     void SetMtl(Mtl* m) { material_.reset(m); }
 
-private:
+  private:
     friend class HostScene;
     INode(const char* name, bool isRoot) : name_(name ? name : ""), isRoot_(isRoot) {}
     void unlinkFromParent();

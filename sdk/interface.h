@@ -16,12 +16,13 @@ constexpr DWORD REDRAW_NORMAL = 1u << 3;
 constexpr int APP_PLUGCFG_DIR = 9;
 
 class Interface {
-public:
+  public:
     virtual ~Interface() = default;
     // The current host time.
     virtual TimeValue GetTime() = 0;
     // Redraws the views at time t; `change` names the item that changed (null: none).
-    virtual void RedrawViews(TimeValue t, DWORD vpFlags = REDRAW_NORMAL, ReferenceTarget* change = nullptr) = 0;
+    virtual void RedrawViews(TimeValue t, DWORD vpFlags = REDRAW_NORMAL,
+                             ReferenceTarget* change = nullptr) = 0;
     virtual INode* GetRootNode() = 0;
     // Shows map `map` of material `mtl` in the viewports; subNum -1 means the material itself.
     virtual void ActivateTexture(MtlBase* map, Mtl* mtl, int subNum = -1) = 0;
@@ -33,7 +34,8 @@ public:
     // `showPercent`) and, when `title` is given, titles the current stage with it; ProgressEnd
     // takes it away. The calls cost next to nothing while the host shows no progress.
     virtual BOOL ProgressStart(const char* title, BOOL displayBar) = 0;
-    virtual void ProgressUpdate(int percent, BOOL showPercent = TRUE, const char* title = nullptr) = 0;
+    virtual void ProgressUpdate(int percent, BOOL showPercent = TRUE,
+                                const char* title = nullptr) = 0;
     virtual void ProgressEnd() = 0;
     // The host's log, where plug-ins leave warnings for the user.
     virtual LogSys* Log() = 0;
@@ -41,7 +43,7 @@ public:
 
 // A node under construction by an importer; it stands for one scene node.
 class ImpNode {
-public:
+  public:
     explicit ImpNode(INode* node) : node_(node) {}
     virtual ~ImpNode() = default;
     // Makes obj the node's object (the node holds it).
@@ -51,12 +53,12 @@ public:
     // The scene node behind this import node.
     virtual INode* GetINode() { return node_; }
 
-private:
+  private:
     INode* node_;
 };
 
 class ImpInterface {
-public:
+  public:
     virtual ~ImpInterface() = default;
     // A new import node, not yet in the scene; null when the host cannot make one. The host
     // keeps ownership of the import node.
@@ -69,6 +71,6 @@ public:
 
 // Handed to exporters; the scene is reached through Interface, so it carries nothing.
 class ExpInterface {
-public:
+  public:
     virtual ~ExpInterface() = default;
 };

@@ -3,7 +3,8 @@
 void MultiMtl::SetNumSubMtls(int n) {
     if (n < 0) return;
     std::vector<RefHolder<Mtl>> resized(static_cast<size_t>(n));
-    for (size_t i = 0; i < resized.size() && i < subs_.size(); ++i) resized[i].reset(subs_[i].get());
+    for (size_t i = 0; i < resized.size() && i < subs_.size(); ++i)
+        resized[i].reset(subs_[i].get());
     subs_.swap(resized);
 }
 
@@ -21,11 +22,15 @@ void StdMat::EnableMap(int slot, BOOL on) {
     if (slot >= 0 && slot < STD_NUM_MAPS) mapEnabled_[slot] = on != 0;
 }
 
-BOOL StdMat::MapEnabled(int slot) const { return slot >= 0 && slot < STD_NUM_MAPS && mapEnabled_[slot]; }
+BOOL StdMat::MapEnabled(int slot) const {
+    return slot >= 0 && slot < STD_NUM_MAPS && mapEnabled_[slot];
+}
 
 Color StdMat::GetDiffuse(int, BOOL) { return diffuse_; }
 
-Texmap* StdMat::GetSubTexmap(int i) { return i >= 0 && i < STD_NUM_MAPS ? maps_[i].get() : nullptr; }
+Texmap* StdMat::GetSubTexmap(int i) {
+    return i >= 0 && i < STD_NUM_MAPS ? maps_[i].get() : nullptr;
+}
 
 void StdMat::SetSubTexmap(int i, Texmap* map) {
     if (i < 0 || i >= STD_NUM_MAPS) return;

@@ -11,7 +11,7 @@
 class Texmap;
 
 class MtlBase : public ReferenceTarget {
-public:
+  public:
     // The name; the reference stays valid while the material lives and is not renamed.
     CStr& GetName() { return name_; }
     void SetName(const CStr& name) { name_ = name; }
@@ -19,13 +19,13 @@ public:
     bool ShownInViewport() const { return shownInViewport_; }
     void SetShownInViewport(bool on) { shownInViewport_ = on; }
 
-private:
+  private:
     CStr name_;
     bool shownInViewport_ = false;
 };
 
 class Mtl : public MtlBase {
-public:
+  public:
     SClass_ID SuperClassID() override { return MATERIAL_CLASS_ID; }
 
     virtual int NumSubMtls() { return 0; }
@@ -36,24 +36,39 @@ public:
     // Texture map in slot i, or null.
     virtual Texmap* GetSubTexmap(int /*i*/) { return nullptr; }
     virtual void SetSubTexmap(int /*i*/, Texmap* /*map*/) {}
-    virtual Color GetDiffuse(int /*mtlNum*/ = 0, BOOL /*backFace*/ = FALSE) { return Color(0.5f, 0.5f, 0.5f); }
+    virtual Color GetDiffuse(int /*mtlNum*/ = 0, BOOL /*backFace*/ = FALSE) {
+        return Color(0.5f, 0.5f, 0.5f);
+    }
     virtual float GetXParency(int /*mtlNum*/ = 0, BOOL /*backFace*/ = FALSE) { return 0.0f; }
 };
 
 class Texmap : public MtlBase {
-public:
+  public:
     SClass_ID SuperClassID() override { return TEXMAP_CLASS_ID; }
 };
 
 // Slots of a standard material's texture maps.
-enum StdMatMapSlot { ID_AM = 0, ID_DI = 1, ID_SP = 2, ID_SH = 3, ID_SS = 4, ID_SI = 5, ID_OP = 6,
-                     ID_FI = 7, ID_BU = 8, ID_RL = 9, ID_RR = 10, ID_DP = 11, STD_NUM_MAPS = 12 };
+enum StdMatMapSlot {
+    ID_AM = 0,
+    ID_DI = 1,
+    ID_SP = 2,
+    ID_SH = 3,
+    ID_SS = 4,
+    ID_SI = 5,
+    ID_OP = 6,
+    ID_FI = 7,
+    ID_BU = 8,
+    ID_RL = 9,
+    ID_RR = 10,
+    ID_DP = 11,
+    STD_NUM_MAPS = 12
+};
 
 // Shading models of a standard material.
 enum StdMatShading { SHADE_CONST = 0, SHADE_PHONG = 1, SHADE_METAL = 2, SHADE_BLINN = 3 };
 
 class MultiMtl : public Mtl {
-public:
+  public:
     Class_ID ClassID() override { return MULTI_CLASS_ID; }
     // Grows or shrinks the slot list; dropped slots let go of their materials.
     void SetNumSubMtls(int n);
@@ -61,12 +76,12 @@ public:
     Mtl* GetSubMtl(int i) override;
     void SetSubMtl(int i, Mtl* m) override;  // ignored for i out of range
 
-private:
+  private:
     std::vector<RefHolder<Mtl>> subs_;
 };
 
 class StdMat : public Mtl {
-public:
+  public:
     StdMat();
     Class_ID ClassID() override { return DMTL_CLASS_ID; }
 
@@ -94,16 +109,19 @@ public:
     BOOL MapEnabled(int slot) const;
 
     Color GetDiffuse(int mtlNum = 0, BOOL backFace = FALSE) override;
-    float GetXParency(int /*mtlNum*/ = 0, BOOL /*backFace*/ = FALSE) override { return 1.0f - opacity_; }
+    float GetXParency(int /*mtlNum*/ = 0, BOOL /*backFace*/ = FALSE) override {
+        return 1.0f - opacity_;
+    }
     int NumSubTexmaps() override { return STD_NUM_MAPS; }
     Texmap* GetSubTexmap(int i) override;
     // Putting a map into a slot also enables the slot.
     void SetSubTexmap(int i, Texmap* map) override;
 
-private:
+  private:
     int shading_ = SHADE_BLINN;
     BOOL soften_ = FALSE, twoSided_ = FALSE;
-    Color ambient_{0.588f, 0.588f, 0.588f}, diffuse_{0.588f, 0.588f, 0.588f}, specular_{0.9f, 0.9f, 0.9f};
+    Color ambient_{0.588f, 0.588f, 0.588f}, diffuse_{0.588f, 0.588f, 0.588f},
+        specular_{0.9f, 0.9f, 0.9f};
     float shininess_ = 0.1f, shinStr_ = 0.0f, selfIllum_ = 0.0f, opacity_ = 1.0f;
     RefHolder<Texmap> maps_[STD_NUM_MAPS];
     bool mapEnabled_[STD_NUM_MAPS] = {};
@@ -120,7 +138,7 @@ constexpr int V_MIRROR = 1 << 3;
 // start from a placement unlike the neutral one (offset, tiled, turned, softened, mirrored), so
 // that a plug-in wanting the neutral placement has to set every value.
 class StdUVGen {
-public:
+  public:
     void SetUOffs(float v, TimeValue) { uOffs_ = v; }
     void SetVOffs(float v, TimeValue) { vOffs_ = v; }
     void SetUScl(float v, TimeValue) { uScl_ = v; }
@@ -136,40 +154,40 @@ public:
     float GetBlur(TimeValue = 0) const { return blur_; }
     int GetTextureTiling() const { return tiling_; }
 
-private:
+  private:
     float uOffs_ = 0.25f, vOffs_ = 0.5f, uScl_ = 2.0f, vScl_ = 3.0f, ang_ = 0.125f, blur_ = 0.5f;
     int tiling_ = U_MIRROR | V_MIRROR;
 };
 
 class BitmapTex : public Texmap {
-public:
+  public:
     Class_ID ClassID() override { return BMTEX_CLASS_ID; }
     // The image file name (an empty text when none was set).
     const char* GetMapName() { return mapName_.data(); }
     void SetMapName(const char* name) { mapName_ = CStr(name); }
     StdUVGen* GetUVGen() { return &uvGen_; }
 
-private:
+  private:
     CStr mapName_;
     StdUVGen uvGen_;
 };
 
 // A material or map of a class the plug-ins do not read (for scenes that use one).
 class CustomMtl : public Mtl {
-public:
+  public:
     explicit CustomMtl(Class_ID id) : id_(id) {}
     Class_ID ClassID() override { return id_; }
 
-private:
+  private:
     Class_ID id_;
 };
 
 class CustomTexmap : public Texmap {
-public:
+  public:
     explicit CustomTexmap(Class_ID id) : id_(id) {}
     Class_ID ClassID() override { return id_; }
 
-private:
+  private:
     Class_ID id_;
 };
 

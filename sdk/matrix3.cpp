@@ -45,7 +45,7 @@ void Matrix3::Scale(const Point3& s) {
 }
 
 bool Matrix3::Invert() {
-    const float (&a)[4][3] = m_;
+    const float(&a)[4][3] = m_;
     // Cofactors of the 3 x 3 part give its inverse; the translation follows from it.
     float c00 = a[1][1] * a[2][2] - a[1][2] * a[2][1];
     float c01 = a[1][2] * a[2][0] - a[1][0] * a[2][2];

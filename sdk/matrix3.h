@@ -6,7 +6,7 @@
 #include "sdk/point3.h"
 
 class Matrix3 {
-public:
+  public:
     // The identity, with a flag word of 0.
     Matrix3() { IdentityMatrix(); }
     // Rows 0 to 2 are the axes, row 3 the translation.
@@ -34,11 +34,11 @@ public:
     DWORD GetFlags() const { return flags_; }
     void SetFlags(DWORD f) { flags_ = f; }
 
-private:
+  private:
     float m_[4][3];
     DWORD flags_ = 0;
 };
 
 Matrix3 operator*(const Matrix3& a, const Matrix3& b);
 Point3 operator*(const Point3& p, const Matrix3& m);  // transforms a point (with translation)
-Matrix3 Inverse(const Matrix3& m);  // a singular matrix comes back unchanged
+Matrix3 Inverse(const Matrix3& m);                    // a singular matrix comes back unchanged

@@ -38,7 +38,7 @@ constexpr SClass_ID TEXMAP_CLASS_ID = 0xC10;
 
 // Two-word identifier of one plug-in class.
 class Class_ID {
-public:
+  public:
     constexpr Class_ID() = default;
     constexpr Class_ID(ULONG a, ULONG b) : a_(a), b_(b) {}
     constexpr ULONG PartA() const { return a_; }
@@ -46,7 +46,7 @@ public:
     constexpr bool operator==(const Class_ID& o) const { return a_ == o.a_ && b_ == o.b_; }
     constexpr bool operator!=(const Class_ID& o) const { return !(*this == o); }
 
-private:
+  private:
     ULONG a_ = 0xFFFFFFFF, b_ = 0xFFFFFFFF;
 };
 
@@ -60,12 +60,12 @@ constexpr Class_ID BMTEX_CLASS_ID(0x240, 0);
 
 // A range of host time; the stand-in scene is static, so every value is valid forever.
 class Interval {
-public:
+  public:
     Interval() = default;
     Interval(TimeValue start, TimeValue end) : start_(start), end_(end) {}
     TimeValue Start() const { return start_; }
     TimeValue End() const { return end_; }
 
-private:
+  private:
     TimeValue start_ = -0x7FFFFFFF, end_ = 0x7FFFFFFF;
 };

@@ -6,7 +6,7 @@
 #include "sdk/reference.h"
 
 class Object : public ReferenceTarget {
-public:
+  public:
     // Non-zero when the object can be converted to class `id`.
     virtual int CanConvertToType(Class_ID id) = 0;
     // The object as class `id` at time t: the object itself when it already is one, otherwise a
@@ -20,7 +20,7 @@ struct ObjectState {
 };
 
 class TriObject : public Object {
-public:
+  public:
     Mesh mesh;
 
     TriObject();
@@ -44,7 +44,7 @@ void SetCreateNewTriObjectFailure(int successes);
 
 // A helper without geometry (a dummy or point helper): it converts to nothing.
 class DummyObject : public Object {
-public:
+  public:
     Class_ID ClassID() override { return dummyObjectClassID; }
     SClass_ID SuperClassID() override { return HELPER_CLASS_ID; }
     int CanConvertToType(Class_ID) override { return 0; }
@@ -54,7 +54,7 @@ public:
 // Geometry produced on demand (a parametric or modified object): converting it to a triangle
 // object yields a new TriObject holding a copy of its mesh, which the caller must release.
 class GeneratedMeshObject : public Object {
-public:
+  public:
     Mesh mesh;
 
     Class_ID ClassID() override { return generatedMeshClassID; }

@@ -24,9 +24,9 @@ void ClassDesc::AddInterface(FPInterface* fpi) {
 namespace {
 
 void reportToStderr(int line, const char* file, const char* function, const char* expression) {
-    std::fprintf(stderr, "assertion failed: %s, line %d%s%s%s%s\n", file ? file : "(unknown source)", line,
-                 function ? " in " : "", function ? function : "", expression ? ": " : "",
-                 expression ? expression : "");
+    std::fprintf(stderr, "assertion failed: %s, line %d%s%s%s%s\n",
+                 file ? file : "(unknown source)", line, function ? " in " : "",
+                 function ? function : "", expression ? ": " : "", expression ? expression : "");
 }
 
 AssertHandler currentHandler = reportToStderr;

@@ -11,22 +11,23 @@
 constexpr ULONG HOST_SDK_RELEASE = 6000;
 constexpr ULONG HOST_SDK_API = 13;
 constexpr ULONG HOST_SDK_REVISION = 0;
-constexpr ULONG HOST_SDK_VERSION = (HOST_SDK_RELEASE << 16) | (HOST_SDK_API << 8) | HOST_SDK_REVISION;
+constexpr ULONG HOST_SDK_VERSION =
+    (HOST_SDK_RELEASE << 16) | (HOST_SDK_API << 8) | HOST_SDK_REVISION;
 constexpr ULONG SdkApiOf(ULONG version) { return (version >> 8) & 0xFF; }
 
 // Identifier of a function-published interface.
 class Interface_ID {
-public:
+  public:
     constexpr Interface_ID() = default;
     constexpr Interface_ID(ULONG a, ULONG b) : a_(a), b_(b) {}
     constexpr bool operator==(const Interface_ID& o) const { return a_ == o.a_ && b_ == o.b_; }
 
-private:
+  private:
     ULONG a_ = 0, b_ = 0;
 };
 
 class FPInterface {
-public:
+  public:
     virtual ~FPInterface() = default;
     virtual Interface_ID GetID() = 0;
 };
@@ -34,7 +35,7 @@ public:
 // Describes one plug-in class and creates its objects. The first nine operations are the
 // plug-in's; the rest have the defaults below.
 class ClassDesc {
-public:
+  public:
     virtual ~ClassDesc();  // releases the interface list with zfree
     virtual int IsPublic() = 0;
     virtual void* Create(BOOL loading = FALSE) = 0;
@@ -56,14 +57,14 @@ public:
     virtual void AddInterface(FPInterface* fpi);
     int NumInterfaces() const { return interfaceCount_; }
 
-private:
+  private:
     FPInterface** interfaces_ = nullptr;  // allocated with malloc, released with zfree
     int interfaceCount_ = 0;
 };
 
 // Super class SCENE_EXPORT_CLASS_ID: writes the host's scene to a file format.
 class SceneExport {
-public:
+  public:
     virtual ~SceneExport() = default;
     virtual int ExtCount() = 0;
     virtual const char* Ext(int n) = 0;
@@ -76,8 +77,8 @@ public:
     virtual unsigned int Version() = 0;
     virtual void ShowAbout(HWND hWnd) = 0;
     // 1 on success, 0 on failure.
-    virtual int DoExport(const char* name, ExpInterface* ei, Interface* i, BOOL suppressPrompts = FALSE,
-                         DWORD options = 0) = 0;
+    virtual int DoExport(const char* name, ExpInterface* ei, Interface* i,
+                         BOOL suppressPrompts = FALSE, DWORD options = 0) = 0;
     virtual BOOL SupportsOptions(int ext, DWORD options) = 0;
 };
 
@@ -91,7 +92,7 @@ constexpr int ZOOMEXT_NO = 0;
 
 // Super class SCENE_IMPORT_CLASS_ID: reads a file format into the host's scene.
 class SceneImport {
-public:
+  public:
     virtual ~SceneImport() = default;
     virtual int ExtCount() = 0;
     virtual const char* Ext(int n) = 0;
@@ -104,14 +105,17 @@ public:
     virtual unsigned int Version() = 0;
     virtual void ShowAbout(HWND hWnd) = 0;
     // 1 on success, 0 on failure.
-    virtual int DoImport(const char* name, ImpInterface* ii, Interface* i, BOOL suppressPrompts = FALSE) = 0;
+    virtual int DoImport(const char* name, ImpInterface* ii, Interface* i,
+                         BOOL suppressPrompts = FALSE) = 0;
     virtual int ZoomExtents() { return ZOOMEXT_NOT_IMPLEMENTED; }
 };
 
 // The host's assertion routine: reports a failed check at `line` of source `file` and returns;
 // the caller goes on. Reports go to the installed handler (by default one line on stderr).
-void assert1(int line, const char* file, const char* function = nullptr, const char* expression = nullptr);
-using AssertHandler = void (*)(int line, const char* file, const char* function, const char* expression);
+void assert1(int line, const char* file, const char* function = nullptr,
+             const char* expression = nullptr);
+using AssertHandler = void (*)(int line, const char* file, const char* function,
+                               const char* expression);
 // Installs a handler (null restores the default) and returns the previous one.
 AssertHandler SetAssertHandler(AssertHandler handler);
 

@@ -2,7 +2,7 @@
 #pragma once
 
 class Point3 {
-public:
+  public:
     float x = 0.0f, y = 0.0f, z = 0.0f;
 
     Point3() = default;
@@ -13,7 +13,12 @@ public:
     Point3 operator+(const Point3& o) const { return {x + o.x, y + o.y, z + o.z}; }
     Point3 operator-(const Point3& o) const { return {x - o.x, y - o.y, z - o.z}; }
     Point3 operator*(float s) const { return {x * s, y * s, z * s}; }
-    Point3& operator+=(const Point3& o) { x += o.x; y += o.y; z += o.z; return *this; }
+    Point3& operator+=(const Point3& o) {
+        x += o.x;
+        y += o.y;
+        z += o.z;
+        return *this;
+    }
     bool operator==(const Point3& o) const { return x == o.x && y == o.y && z == o.z; }
     bool operator!=(const Point3& o) const { return !(*this == o); }
 };
@@ -23,11 +28,11 @@ Point3 Normalize(const Point3& p);  // the zero vector stays zero
 Point3 CrossProd(const Point3& a, const Point3& b);
 float DotProd(const Point3& a, const Point3& b);
 
-using UVVert = Point3;      // texture vertex (u, v, w)
-using VertColor = Point3;   // vertex colour (r, g, b)
+using UVVert = Point3;     // texture vertex (u, v, w)
+using VertColor = Point3;  // vertex colour (r, g, b)
 
 class Point4 {
-public:
+  public:
     float x = 0.0f, y = 0.0f, z = 0.0f, w = 0.0f;
 
     Point4() = default;
@@ -38,7 +43,7 @@ public:
 };
 
 class Color {
-public:
+  public:
     float r = 0.0f, g = 0.0f, b = 0.0f;
 
     Color() = default;
@@ -48,13 +53,16 @@ public:
 
 // Axis-aligned box; empty until a point is added.
 class Box3 {
-public:
+  public:
     Point3 pmin, pmax;
 
-    void Init() { empty_ = true; pmin = pmax = Point3(); }
+    void Init() {
+        empty_ = true;
+        pmin = pmax = Point3();
+    }
     bool IsEmpty() const { return empty_; }
     Box3& operator+=(const Point3& p);
 
-private:
+  private:
     bool empty_ = true;
 };

@@ -10,31 +10,31 @@
 #include "sdk/max_types.h"
 
 class Animatable {
-public:
+  public:
     virtual ~Animatable() = default;
     virtual Class_ID ClassID() = 0;
     virtual SClass_ID SuperClassID() = 0;
 };
 
 class ReferenceMaker : public Animatable {
-public:
+  public:
     // Releases an object that nothing in the host holds. A held object stays with its holders,
     // which free it when they let go.
     void DeleteMe();
 
-protected:
+  protected:
     int holders_ = 0;
     friend class HolderAccess;
 };
 
 class ReferenceTarget : public ReferenceMaker {
-public:
+  public:
     int HolderCount() const { return holders_; }
 };
 
 // The counting behind RefHolder.
 class HolderAccess {
-public:
+  public:
     static void hold(ReferenceMaker* p) { ++p->holders_; }
     static void release(ReferenceMaker* p) {
         if (--p->holders_ == 0) delete p;
@@ -44,7 +44,7 @@ public:
 // Holds one host object for as long as the holder lives (a counted reference).
 template <class T>
 class RefHolder {
-public:
+  public:
     RefHolder() = default;
     RefHolder(const RefHolder&) = delete;
     RefHolder& operator=(const RefHolder&) = delete;
@@ -59,6 +59,6 @@ public:
     }
     T* get() const { return ptr_; }
 
-private:
+  private:
     T* ptr_ = nullptr;
 };

@@ -11,7 +11,8 @@ bool shiftJisToUtf8(const std::string& text, std::string& out) {
     size_t inLeft = input.size();
     char* to = buffer.data();
     size_t outLeft = buffer.size();
-    const bool ok = iconv(cd, &in, &inLeft, &to, &outLeft) != static_cast<size_t>(-1) && inLeft == 0;
+    const bool ok =
+        iconv(cd, &in, &inLeft, &to, &outLeft) != static_cast<size_t>(-1) && inLeft == 0;
     iconv_close(cd);
     if (ok) out.assign(buffer.data(), buffer.size() - outLeft);
     return ok;

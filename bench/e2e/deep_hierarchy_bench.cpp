@@ -1,7 +1,8 @@
 // A Metasequoia document whose objects are each one level deeper than the one before, converted
 // through the host as `plughost convert` does, without the files: read, build into the host,
-// capture back, encode every object file in memory as the scene writer does, and print the host scene. Every stage
-// must grow linearly with the depth; the fitted complexity is reported per stage.
+// capture back, encode every object file in memory as the scene writer does, and print the host
+// scene. Every stage must grow linearly with the depth; the fitted complexity is reported per
+// stage.
 #include <benchmark/benchmark.h>
 
 #include <sstream>
@@ -22,7 +23,8 @@ std::string deepDocument(int levels) {
     std::string text = "Metasequoia Document\nFormat Text Ver 1.0\n\n";
     for (int i = 0; i < levels; ++i)
         text += "Object \"o" + std::to_string(i) + "\" {\n\tdepth " + std::to_string(i) +
-                "\n\tvertex 3 {\n\t\t0 0 0\n\t\t1 0 0\n\t\t0 1 0\n\t}\n\tface 1 {\n\t\t3 V(0 1 2)\n\t}\n}\n";
+                "\n\tvertex 3 {\n\t\t0 0 0\n\t\t1 0 0\n\t\t0 1 0\n\t}\n\tface 1 {\n\t\t3 V(0 1 "
+                "2)\n\t}\n}\n";
     return text + "Eof\n";
 }
 
@@ -42,25 +44,31 @@ void BM_DeepHierarchy(benchmark::State& state, Stage stage) {
         if (stage == Write) captureScene(captured, &host);
         state.ResumeTiming();
         switch (stage) {
-        case Read: readMqoDocument(document.data(), document.size(), read); break;
-        case Build: buildHostScene(read, &import, &host); break;
-        case Capture: captureScene(captured, &host); break;
-        case Write: {  // every object as the scene writer encodes its object file
-            Scene working;
-            for (int i = 0; i < captured.objectCount; ++i) {
-                copyObjectScene(captured, i, working);
-                resetTransforms(working);
-                MemorySink bytes;
-                benchmark::DoNotOptimize(encodeLwo2Consuming(working, bytes));
+            case Read:
+                readMqoDocument(document.data(), document.size(), read);
+                break;
+            case Build:
+                buildHostScene(read, &import, &host);
+                break;
+            case Capture:
+                captureScene(captured, &host);
+                break;
+            case Write: {  // every object as the scene writer encodes its object file
+                Scene working;
+                for (int i = 0; i < captured.objectCount; ++i) {
+                    copyObjectScene(captured, i, working);
+                    resetTransforms(working);
+                    MemorySink bytes;
+                    benchmark::DoNotOptimize(encodeLwo2Consuming(working, bytes));
+                }
+                break;
             }
-            break;
-        }
-        case Print: {
-            std::ostringstream out;
-            PrintHostScene(host, out);
-            benchmark::DoNotOptimize(out.str().size());
-            break;
-        }
+            case Print: {
+                std::ostringstream out;
+                PrintHostScene(host, out);
+                benchmark::DoNotOptimize(out.str().size());
+                break;
+            }
         }
     }
     state.SetComplexityN(levels);

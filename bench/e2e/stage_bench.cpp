@@ -7,7 +7,6 @@
 //   capture  captureScene from that host scene, including the triangle merge
 //   write    writeLwo2File of the captured scene
 #include <benchmark/benchmark.h>
-
 #include <unistd.h>
 
 #include <cstdio>
@@ -27,7 +26,7 @@ namespace {
 // What the stages start from, for one grid size; made on first use and kept until another size
 // is asked for, so that a large size is prepared once for all its runs.
 class Stages {
-public:
+  public:
     static Stages& forSide(int side) {
         static std::unique_ptr<Stages> current;
         if (!current || current->side_ != side) {
@@ -65,11 +64,12 @@ public:
     }
     int polygons() const { return side_ * side_; }
 
-private:
+  private:
     explicit Stages(int side)
         : side_(side),
           file_((std::filesystem::temp_directory_path() /
-                 ("e2e_stage_bench_" + std::to_string(::getpid()) + "_" + std::to_string(side) + ".lwo"))
+                 ("e2e_stage_bench_" + std::to_string(::getpid()) + "_" + std::to_string(side) +
+                  ".lwo"))
                     .string()) {
         Scene grid;
         makeGrid(grid, side);
@@ -94,7 +94,8 @@ void BM_Read(benchmark::State& state) {
     Stages& stages = Stages::forSide(sideOf(state));
     for (auto _ : state) {
         auto scene = std::make_unique<Scene>();
-        if (!readLightWaveObject(stages.file().c_str(), *scene)) state.SkipWithError("the grid file does not read");
+        if (!readLightWaveObject(stages.file().c_str(), *scene))
+            state.SkipWithError("the grid file does not read");
         state.PauseTiming();
         scene.reset();
         state.ResumeTiming();
@@ -141,13 +142,19 @@ void BM_Write(benchmark::State& state) {
     const Scene& captured = stages.captured();
     const std::string out = stages.file() + ".out.lwo";
     for (auto _ : state)
-        if (!writeLwo2File(out.c_str(), captured)) state.SkipWithError("the file could not be written");
+        if (!writeLwo2File(out.c_str(), captured))
+            state.SkipWithError("the file could not be written");
     std::filesystem::remove(out);
     finish(state, stages);
 }
 
 // Grid sides 256, 512 and 1024: 65 536 to 1 048 576 quads.
-#define STAGE(fn) BENCHMARK(fn)->RangeMultiplier(2)->Range(256, 1024)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN)
+#define STAGE(fn)                       \
+    BENCHMARK(fn)                       \
+        ->RangeMultiplier(2)            \
+        ->Range(256, 1024)              \
+        ->Unit(benchmark::kMillisecond) \
+        ->Complexity(benchmark::oN)
 STAGE(BM_Read);
 STAGE(BM_Build);
 STAGE(BM_Capture);

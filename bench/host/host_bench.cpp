@@ -27,7 +27,8 @@ TriObject* gridObject(int side) {
     int f = 0;
     for (int y = 0; y < side; ++y)
         for (int x = 0; x < side; ++x) {
-            const DWORD a = DWORD(y * row + x), b = a + 1, c = a + 1 + DWORD(row), d = a + DWORD(row);
+            const DWORD a = DWORD(y * row + x), b = a + 1, c = a + 1 + DWORD(row),
+                        d = a + DWORD(row);
             mesh.faces[size_t(f)].setVerts(a, b, c);
             mesh.faces[size_t(f)].setEdgeVisFlags(1, 1, 0);
             mesh.tvFace[size_t(f++)].setTVerts(a, b, c);
@@ -38,7 +39,9 @@ TriObject* gridObject(int side) {
     return object;
 }
 
-int sideFor(benchmark::State& state) { return int(std::lround(std::sqrt(double(state.range(0)) / 2.0))); }
+int sideFor(benchmark::State& state) {
+    return int(std::lround(std::sqrt(double(state.range(0)) / 2.0)));
+}
 
 // Host triangles in, model quads out.
 void BM_CaptureGrid(benchmark::State& state) {
@@ -52,7 +55,11 @@ void BM_CaptureGrid(benchmark::State& state) {
     }
     state.SetComplexityN(2 * side * side);
 }
-BENCHMARK(BM_CaptureGrid)->RangeMultiplier(4)->Range(1 << 16, 1 << 20)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+BENCHMARK(BM_CaptureGrid)
+    ->RangeMultiplier(4)
+    ->Range(1 << 16, 1 << 20)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
 
 // Model quads in, host triangles out.
 void BM_BuildGrid(benchmark::State& state) {
@@ -78,6 +85,10 @@ void BM_BuildGrid(benchmark::State& state) {
     }
     state.SetComplexityN(2 * side * side);
 }
-BENCHMARK(BM_BuildGrid)->RangeMultiplier(4)->Range(1 << 16, 1 << 20)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+BENCHMARK(BM_BuildGrid)
+    ->RangeMultiplier(4)
+    ->Range(1 << 16, 1 << 20)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
 
 }  // namespace

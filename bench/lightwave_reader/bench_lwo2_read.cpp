@@ -1,10 +1,9 @@
 // Reads a one-million-polygon LWO2 file with texture coordinates, with our reader and with
 // assimp's importer, in the same run. The file is written once by our LWO2 writer.
+#include <assimp/scene.h>
 #include <benchmark/benchmark.h>
 
 #include <assimp/Importer.hpp>
-#include <assimp/scene.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -37,7 +36,8 @@ void buildGrid(Scene& scene) {
     o.resizePolygons(GridSide * GridSide);
     for (int y = 0; y < GridSide; ++y)
         for (int x = 0; x < GridSide; ++x) {
-            const int corners[4] = {y * side + x, y * side + x + 1, (y + 1) * side + x + 1, (y + 1) * side + x};
+            const int corners[4] = {y * side + x, y * side + x + 1, (y + 1) * side + x + 1,
+                                    (y + 1) * side + x};
             const int index = o.addPolygon(4);
             MeshPolygon& polygon = o.polygons[index];
             for (int k = 0; k < 4; ++k) {
@@ -50,10 +50,12 @@ void buildGrid(Scene& scene) {
 
 const std::string& gridFile() {
     static const std::string path = [] {
-        const std::string p = (std::filesystem::temp_directory_path() / "bench_lwo2_read_grid.lwo").string();
+        const std::string p =
+            (std::filesystem::temp_directory_path() / "bench_lwo2_read_grid.lwo").string();
         Scene scene;
         buildGrid(scene);
-        if (!writeLwo2File(p.c_str(), scene)) std::fprintf(stderr, "could not write %s\n", p.c_str());
+        if (!writeLwo2File(p.c_str(), scene))
+            std::fprintf(stderr, "could not write %s\n", p.c_str());
         return p;
     }();
     return path;
@@ -70,7 +72,8 @@ void BM_ReadLightWaveObject(benchmark::State& state) {
         Scene scene;
         if (!readLightWaveObject(path.c_str(), scene)) state.SkipWithError("read failed");
         benchmark::DoNotOptimize(scene.objects[0].polygonCount);
-        if (scene.objects[0].polygonCount != GridSide * GridSide) state.SkipWithError("wrong polygon count");
+        if (scene.objects[0].polygonCount != GridSide * GridSide)
+            state.SkipWithError("wrong polygon count");
     }
     setBytes(state);
 }

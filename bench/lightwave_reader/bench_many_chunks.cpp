@@ -87,13 +87,18 @@ void BM_ReadManySmallChunks(benchmark::State& state) {
     const std::vector<std::uint8_t> bytes = manyChunks(int(state.range(0)));
     for (auto _ : state) {
         Scene scene;
-        if (!readLightWaveObjectMemory(bytes.data(), bytes.size(), scene)) state.SkipWithError("read failed");
+        if (!readLightWaveObjectMemory(bytes.data(), bytes.size(), scene))
+            state.SkipWithError("read failed");
         benchmark::DoNotOptimize(scene.objectCount);
     }
     state.SetComplexityN(state.range(0));
     state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(bytes.size()));
 }
 
-BENCHMARK(BM_ReadManySmallChunks)->RangeMultiplier(4)->Range(1 << 10, 1 << 16)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_ReadManySmallChunks)
+    ->RangeMultiplier(4)
+    ->Range(1 << 10, 1 << 16)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
 
 }  // namespace

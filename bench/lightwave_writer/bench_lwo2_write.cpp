@@ -30,7 +30,11 @@ void BM_Lwo2Write(benchmark::State& state) {
     state.counters["polygons"] = double(scene.objects[0].polygonCount);
     state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_Lwo2Write)->RangeMultiplier(4)->Range(1 << 14, 1 << 20)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+BENCHMARK(BM_Lwo2Write)
+    ->RangeMultiplier(4)
+    ->Range(1 << 14, 1 << 20)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
 
 // The same number of bytes as the LWO2 file of the same size argument, in one fwrite.
 void BM_PlainWriteSameBytes(benchmark::State& state) {

@@ -34,7 +34,12 @@ void BM_LwsWrite(benchmark::State& state) {
     state.counters["files_MB"] = double(bytes) / 1e6;
     state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_LwsWrite)->Arg(250)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+BENCHMARK(BM_LwsWrite)
+    ->Arg(250)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
 
 // The same files (the scene file and one file per object, of the same sizes), each written
 // with one plain fwrite.

@@ -30,7 +30,8 @@ void addGridObject(Scene& scene, const char* name, int columns, int rows, int ma
         for (int x = 0; x < columns; ++x) {
             const int p = object.addPolygon(4);
             MeshPolygon& quad = object.polygons[p];
-            const int corners[4] = {y * width + x, y * width + x + 1, (y + 1) * width + x + 1, (y + 1) * width + x};
+            const int corners[4] = {y * width + x, y * width + x + 1, (y + 1) * width + x + 1,
+                                    (y + 1) * width + x};
             for (int c = 0; c < 4; ++c) {
                 quad.cornerPoints[c] = corners[c];
                 quad.cornerUvs[c] = corners[c];

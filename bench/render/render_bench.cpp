@@ -10,11 +10,10 @@
 // After the run the mean processor time of each drawing is printed as a ratio to the import's
 // (processor time, so that other work on a shared machine does not skew the ratio).
 #include <benchmark/benchmark.h>
-
 #include <unistd.h>
 
-#include <ctime>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -33,7 +32,7 @@ constexpr int kPictureSide = 1024;
 
 // The grid's LWO2 file, written once, and one imported host scene to draw.
 class Grid {
-public:
+  public:
     static Grid& get() {
         static Grid grid;
         return grid;
@@ -54,9 +53,10 @@ public:
         return host;
     }
 
-private:
+  private:
     Grid()
-        : file_((std::filesystem::temp_directory_path() / ("render_bench_" + std::to_string(::getpid()) + ".lwo"))
+        : file_((std::filesystem::temp_directory_path() /
+                 ("render_bench_" + std::to_string(::getpid()) + ".lwo"))
                     .string()) {
         Scene grid;
         buildGridScene(grid, kQuads);
@@ -110,7 +110,8 @@ void renderGrid(benchmark::State& state, const char* name, ViewName view, bool w
     for (auto _ : state) {
         Image picture;
         const double start = processorSeconds();
-        if (!renderHostScene(host, settings, textures, picture)) state.SkipWithError("nothing drawn");
+        if (!renderHostScene(host, settings, textures, picture))
+            state.SkipWithError("nothing drawn");
         seconds += processorSeconds() - start;
         benchmark::DoNotOptimize(picture.data());
     }
@@ -118,8 +119,12 @@ void renderGrid(benchmark::State& state, const char* name, ViewName view, bool w
     state.counters["polygons"] = kQuads;
 }
 
-void BM_RenderFront(benchmark::State& state) { renderGrid(state, "render/front", ViewName::Front, false); }
-void BM_RenderIsoWire(benchmark::State& state) { renderGrid(state, "render/iso --wire", ViewName::Iso, true); }
+void BM_RenderFront(benchmark::State& state) {
+    renderGrid(state, "render/front", ViewName::Front, false);
+}
+void BM_RenderIsoWire(benchmark::State& state) {
+    renderGrid(state, "render/iso --wire", ViewName::Iso, true);
+}
 
 BENCHMARK(BM_Import)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_RenderFront)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -137,7 +142,8 @@ int main(int argc, char** argv) {
     if (import == means.end() || import->second <= 0) return 0;
     for (const auto& [name, seconds] : means)
         if (name != "import")
-            std::printf("%-18s %8.1f ms processor time = %.3f x the import (%.1f ms)\n", name.c_str(), seconds * 1e3,
-                        seconds / import->second, import->second * 1e3);
+            std::printf("%-18s %8.1f ms processor time = %.3f x the import (%.1f ms)\n",
+                        name.c_str(), seconds * 1e3, seconds / import->second,
+                        import->second * 1e3);
     return 0;
 }

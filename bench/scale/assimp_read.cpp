@@ -1,7 +1,7 @@
 // The yardstick: assimp's raw import of a file (no post-processing), exit status 0 when it loads.
-#include <assimp/Importer.hpp>
 #include <assimp/scene.h>
 
+#include <assimp/Importer.hpp>
 #include <cstdio>
 
 int main(int argc, char** argv) {

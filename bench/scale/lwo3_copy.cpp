@@ -38,7 +38,8 @@ ByteBuffer node(const char* kind, const char* name, const ByteBuffer& data) {
 // A surface of `name` whose material node's colour input is an image node showing `image`
 // through the UV map `uvMap`.
 ByteBuffer surface(const std::string& name, const std::string& image, const std::string& uvMap) {
-    ByteBuffer value, values, entry, entries, meta, attributes, clip, still, stil, imageData, nodes, connections;
+    ByteBuffer value, values, entry, entries, meta, attributes, clip, still, stil, imageData, nodes,
+        connections;
     values.appendU4(3);
     for (int c = 0; c < 3; ++c) values.appendU4(0x3FE00000u), values.appendU4(0);  // 0.5 as an F8
     item(value, "    ", text("vparam3"));
@@ -64,7 +65,8 @@ ByteBuffer surface(const std::string& name, const std::string& image, const std:
     const ByteBuffer surfaceNode = node("Surface", "Surface", ByteBuffer());
     const ByteBuffer materialNode = node("Principled BSDF", "Principled BSDF (1)", materialData);
     const ByteBuffer imageNode = node("Image", "Image (1)", imageData);
-    for (const ByteBuffer* n : {&surfaceNode, &materialNode, &imageNode}) nodes.append(n->data(), n->size());
+    for (const ByteBuffer* n : {&surfaceNode, &materialNode, &imageNode})
+        nodes.append(n->data(), n->size());
     const char* links[2][4] = {{"Surface", "Material", "Principled BSDF (1)", "Material"},
                                {"Principled BSDF (1)", "Color", "Image (1)", "Color"}};
     for (const auto& link : links) {
@@ -88,7 +90,8 @@ ByteBuffer surface(const std::string& name, const std::string& image, const std:
 bool writeLwo3Copy(const std::string& lwo2Path, const std::string& lwo3Path) {
     ObjectBytes bytes;
     std::vector<ObjectChunk> chunks;
-    if (!loadObjectFile(lwo2Path.c_str(), bytes) || !listObjectChunks(bytes.data(), bytes.size(), id4Code("LWO2"), chunks))
+    if (!loadObjectFile(lwo2Path.c_str(), bytes) ||
+        !listObjectChunks(bytes.data(), bytes.size(), id4Code("LWO2"), chunks))
         return false;
     // The surface names its image and UV map in the LWO2 file; the grid has one of each.
     std::string surfaceName, image, uvMap;
@@ -96,7 +99,8 @@ bool writeLwo3Copy(const std::string& lwo2Path, const std::string& lwo3Path) {
         ByteReader in = chunk.content();
         if (chunk.id == id4Code("SURF")) readS0(in, surfaceName);
         std::uint32_t type = 0;
-        if (chunk.id == id4Code("VMAP") && readId4Code(in, type) == 4 && type == id4Code("TXUV") && in.take(2))
+        if (chunk.id == id4Code("VMAP") && readId4Code(in, type) == 4 && type == id4Code("TXUV") &&
+            in.take(2))
             readS0(in, uvMap);
         if (chunk.id == id4Code("CLIP") && in.remaining() > 10) {
             in.take(10);

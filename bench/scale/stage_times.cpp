@@ -81,8 +81,9 @@ int main(int argc, char** argv) {
         large_blocks::MemoryScope memory;  // the import call's, as its driver opens it
         Scene scene;
         const bool ok = timeStage(read, [&] {
-            return endsWith(input, ".mqo") ? readMqoFile(input.c_str(), scene, MqoReadOptions{true})
-                                           : readLightWaveObject(input.c_str(), scene, LightWaveReadOptions{true});
+            return endsWith(input, ".mqo")
+                       ? readMqoFile(input.c_str(), scene, MqoReadOptions{true})
+                       : readLightWaveObject(input.c_str(), scene, LightWaveReadOptions{true});
         });
         if (!ok) return 1;
         timeStage(build, [&] {

@@ -14,7 +14,8 @@ Mesh gridMesh(int side) {
     std::size_t f = 0;
     for (int y = 0; y < side; ++y)
         for (int x = 0; x < side; ++x) {
-            const DWORD a = DWORD(y * row + x), b = a + 1, c = a + 1 + DWORD(row), d = a + DWORD(row);
+            const DWORD a = DWORD(y * row + x), b = a + 1, c = a + 1 + DWORD(row),
+                        d = a + DWORD(row);
             mesh.faces[f].setVerts(a, b, c);
             mesh.faces[f++].setEdgeVisFlags(1, 1, 0);
             mesh.faces[f].setVerts(a, c, d);

@@ -9,9 +9,9 @@
 
 #include "model/scene.h"
 
-// Reads `data` as a LightWave object (LWO3 too) when it starts with "FORM", otherwise as a Metasequoia
-// document (behind the document header when it does not start with one, so that mutations reach
-// the chunk readers). False when the reader refuses it.
+// Reads `data` as a LightWave object (LWO3 too) when it starts with "FORM", otherwise as a
+// Metasequoia document (behind the document header when it does not start with one, so that
+// mutations reach the chunk readers). False when the reader refuses it.
 bool readEitherFormat(const std::uint8_t* data, std::size_t size, Scene& scene);
 
 // Reads `data`, builds it into a new host scene and captures that scene into `captured`. False

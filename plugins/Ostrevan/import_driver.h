@@ -4,4 +4,5 @@
 #include "sdk/plugin_api.h"
 
 // Reads file `name` into the host's scene; 1 on success, 0 on failure.
-int importMetasequoiaDocument(const char* name, ImpInterface* ii, Interface* i, BOOL suppressPrompts);
+int importMetasequoiaDocument(const char* name, ImpInterface* ii, Interface* i,
+                              BOOL suppressPrompts);

@@ -7,6 +7,7 @@
 int importLightWaveObject(const char* name, ImpInterface* ii, Interface* i, BOOL) {
     LightWaveReadOptions options;
     options.readLwo3 = importSwitchOn(i, "Tarnwick", "ReadLWO3");
-    return runImport([&](const char* path, Scene& scene) { return readLightWaveObject(path, scene, options); }, name,
-                     ii, i);
+    return runImport(
+        [&](const char* path, Scene& scene) { return readLightWaveObject(path, scene, options); },
+        name, ii, i);
 }

@@ -4,4 +4,5 @@
 #include "sdk/plugin_api.h"
 
 // Writes the host's scene to file `name`; 1 on success, 0 on failure.
-int exportLightWaveScene(const char* name, ExpInterface* ei, Interface* i, BOOL suppressPrompts, DWORD options);
+int exportLightWaveScene(const char* name, ExpInterface* ei, Interface* i, BOOL suppressPrompts,
+                         DWORD options);

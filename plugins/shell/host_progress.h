@@ -5,7 +5,7 @@
 #include "sdk/plugin_api.h"
 
 class HostProgress {
-public:
+  public:
     HostProgress(Interface* host, const char* task) : host_(host) {
         if (host_) host_->ProgressStart(task, FALSE);
     }
@@ -20,6 +20,6 @@ public:
         if (host_) host_->ProgressUpdate(0, FALSE, title);
     }
 
-private:
+  private:
     Interface* host_;
 };

@@ -7,7 +7,8 @@
 
 using ExportDriver = int (*)(const char* name, ExpInterface* ei, Interface* i, BOOL suppressPrompts,
                              DWORD options);
-using ImportDriver = int (*)(const char* name, ImpInterface* ii, Interface* i, BOOL suppressPrompts);
+using ImportDriver = int (*)(const char* name, ImpInterface* ii, Interface* i,
+                             BOOL suppressPrompts);
 
 enum class PluginKind { SceneExporter, SceneImporter };
 

@@ -31,7 +31,8 @@ bool importSwitchOn(Interface* host, const char* plugin, const char* key) {
     if (!readProfileString(path.c_str(), "Import", key, value)) return false;
     if (isOneOf(value, {"1", "yes", "true", "on"})) return true;
     if (!isOneOf(value, {"0", "no", "false", "off"})) {
-        const std::string text = path + ": " + key + "=" + value + " is neither 1 nor 0, taken as 0\n";
+        const std::string text =
+            path + ": " + key + "=" + value + " is neither 1 nor 0, taken as 0\n";
         OutputDebugStringA(text.c_str());
     }
     return false;

@@ -4,7 +4,8 @@ const char* SuiteExporter::Ext(int n) { return n == 0 ? identity_.extension : ""
 
 int SuiteExporter::DoExport(const char* name, ExpInterface* ei, Interface* i, BOOL suppressPrompts,
                             DWORD options) {
-    return identity_.exportDriver ? identity_.exportDriver(name, ei, i, suppressPrompts, options) : 0;
+    return identity_.exportDriver ? identity_.exportDriver(name, ei, i, suppressPrompts, options)
+                                  : 0;
 }
 
 // Only "export selected objects only" is supported. The exporter has a single extension, so an

@@ -5,7 +5,7 @@
 #include "plugins/shell/plugin_identity.h"
 
 class SuiteExporter : public SceneExport {
-public:
+  public:
     explicit SuiteExporter(const PluginIdentity& identity) : identity_(identity) {}
 
     int ExtCount() override { return 1; }
@@ -22,6 +22,6 @@ public:
                  DWORD options = 0) override;
     BOOL SupportsOptions(int ext, DWORD options) override;
 
-private:
+  private:
     const PluginIdentity& identity_;
 };

@@ -5,7 +5,7 @@
 #include "plugins/shell/plugin_identity.h"
 
 class SuiteImporter : public SceneImport {
-public:
+  public:
     explicit SuiteImporter(const PluginIdentity& identity) : identity_(identity) {}
 
     int ExtCount() override { return 1; }
@@ -18,9 +18,10 @@ public:
     const char* OtherMessage2() override { return ""; }
     unsigned int Version() override { return identity_.version; }
     void ShowAbout(HWND) override {}
-    int DoImport(const char* name, ImpInterface* ii, Interface* i, BOOL suppressPrompts = FALSE) override;
+    int DoImport(const char* name, ImpInterface* ii, Interface* i,
+                 BOOL suppressPrompts = FALSE) override;
     int ZoomExtents() override { return ZOOMEXT_NOT_IMPLEMENTED; }
 
-private:
+  private:
     const PluginIdentity& identity_;
 };

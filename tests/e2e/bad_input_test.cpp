@@ -50,7 +50,7 @@ std::vector<Chunk> chunksOf(const std::string& bytes) {
 }
 
 class BadInput : public testing::Test {
-protected:
+  protected:
     ScratchFolder folder_{testing::UnitTest::GetInstance()->current_test_info()->name()};
 
     // Converts `content`, saved as `name`, to `outputName`; expects a refusal when `mustRefuse`,
@@ -61,7 +61,8 @@ protected:
         fs::remove_all(folder_ / "out");
         fs::create_directories(folder_ / "out");
         std::ofstream(input, std::ios::binary) << content;
-        const PlughostRun run = runPlughost({"convert", input.string(), output.string()}, folder_.path());
+        const PlughostRun run =
+            runPlughost({"convert", input.string(), output.string()}, folder_.path());
         ASSERT_FALSE(run.crashed()) << "signal " << run.signal << "\n" << run.err;
         if (run.exitCode == 0 && !mustRefuse) {
             // Taken: the output file is there, and every object file written reads back; damage
@@ -92,7 +93,7 @@ TEST_F(BadInput, ObjectFilesCutInsideAChunkAreRefused) {
         ASSERT_GT(whole.size(), 12u) << source;
         std::set<size_t> cuts{0, 3, 8, 11, whole.size() - 1};
         for (const Chunk& c : chunksOf(whole)) {
-            cuts.insert(c.offset + 3);                              // inside the chunk header
+            cuts.insert(c.offset + 3);                                   // inside the chunk header
             if (c.length > 1) cuts.insert(c.offset + 8 + c.length / 2);  // inside its content
         }
         for (size_t cut : cuts) {
@@ -116,8 +117,8 @@ TEST_F(BadInput, RandomBytesAreRefused) {
 // Known chunk identifiers with random lengths and contents inside a well-formed envelope: the
 // readers meet every kind of bad count and index.
 TEST_F(BadInput, RandomChunksInAnObjectEnvelopeAreRefusedOrReadBack) {
-    static const char* const ids[] = {"TAGS", "LAYR", "PNTS", "POLS", "PTAG", "VMAP", "VMAD",
-                                      "SURF", "CLIP", "SRFS", "BBOX", "ENVL"};
+    static const char* const ids[] = {"TAGS", "LAYR", "PNTS", "POLS", "PTAG", "VMAP",
+                                      "VMAD", "SURF", "CLIP", "SRFS", "BBOX", "ENVL"};
     std::mt19937 random(7);
     for (const char* form : {"LWO2", "LWOB"})
         for (int file = 0; file < 12; ++file) {
@@ -126,24 +127,40 @@ TEST_F(BadInput, RandomChunksInAnObjectEnvelopeAreRefusedOrReadBack) {
             for (int c = 0; c < chunkCount; ++c) {
                 const std::uint32_t length = random() % 64;
                 body += ids[random() % (sizeof ids / sizeof *ids)] + bigEndian32(length);
-                for (std::uint32_t i = 0; i < length; ++i) body += char(random() % 4 == 0 ? random() & 0xFF : random() % 4);
+                for (std::uint32_t i = 0; i < length; ++i)
+                    body += char(random() % 4 == 0 ? random() & 0xFF : random() % 4);
                 if (length & 1) body += '\0';
             }
             SCOPED_TRACE(std::string(form) + " file " + std::to_string(file));
-            convert("chunks.lwo", "FORM" + bigEndian32(std::uint32_t(body.size())) + body, "out.lwo", false);
+            convert("chunks.lwo", "FORM" + bigEndian32(std::uint32_t(body.size())) + body,
+                    "out.lwo", false);
         }
 }
 
 TEST_F(BadInput, RandomLinesInADocumentAreRefusedOrReadBack) {
-    static const char* const lines[] = {"Material 2 {", "\t\"m\" col(1 0 0 1) tex(\"a.png\")", "Object \"o\" {",
-                                        "\tvertex 3 {", "\t\t0 0 0", "\t\t1 0 0", "\t\t0 1 0", "\t}",
-                                        "\tface 2 {", "\t\t3 V(0 1 2) M(0) UV(0 0 1 0 0 1)", "\t\t4 V(0 1 2 7)",
-                                        "\t\t2 V(0 1)", "\tmirror 1", "\tBVertex 9 {", "\t\tVector 36 [", "}", "Eof"};
+    static const char* const lines[] = {"Material 2 {",
+                                        "\t\"m\" col(1 0 0 1) tex(\"a.png\")",
+                                        "Object \"o\" {",
+                                        "\tvertex 3 {",
+                                        "\t\t0 0 0",
+                                        "\t\t1 0 0",
+                                        "\t\t0 1 0",
+                                        "\t}",
+                                        "\tface 2 {",
+                                        "\t\t3 V(0 1 2) M(0) UV(0 0 1 0 0 1)",
+                                        "\t\t4 V(0 1 2 7)",
+                                        "\t\t2 V(0 1)",
+                                        "\tmirror 1",
+                                        "\tBVertex 9 {",
+                                        "\t\tVector 36 [",
+                                        "}",
+                                        "Eof"};
     std::mt19937 random(11);
     for (int file = 0; file < 16; ++file) {
         std::string text = "Metasequoia Document\nFormat Text Ver 1.0\n";
         const int lineCount = 4 + int(random() % 24);
-        for (int l = 0; l < lineCount; ++l) text += std::string(lines[random() % (sizeof lines / sizeof *lines)]) + "\n";
+        for (int l = 0; l < lineCount; ++l)
+            text += std::string(lines[random() % (sizeof lines / sizeof *lines)]) + "\n";
         SCOPED_TRACE("document " + std::to_string(file) + ":\n" + text);
         convert("lines.mqo", text, "out.lws", false);
     }

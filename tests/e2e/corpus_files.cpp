@@ -51,9 +51,10 @@ std::vector<CorpusFile> lightWaveObjectFiles() {
             if (entry.is_regular_file() && ext != ".png" && ext != ".bmp" && ext != ".jpg")
                 paths.push_back(entry.path());
         }
-    for (auto it = fs::recursive_directory_iterator(root / "lws", ec); !ec && it != fs::recursive_directory_iterator();
-         it.increment(ec))
-        if (it->is_regular_file() && lower(it->path().extension().string()) == ".lwo") paths.push_back(it->path());
+    for (auto it = fs::recursive_directory_iterator(root / "lws", ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
+        if (it->is_regular_file() && lower(it->path().extension().string()) == ".lwo")
+            paths.push_back(it->path());
     return named(paths);
 }
 
@@ -61,7 +62,8 @@ std::vector<CorpusFile> lwo3ObjectFiles() {
     std::vector<fs::path> paths;
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(fs::path(SUITE_CORPUS_DIR) / "lwo3", ec))
-        if (entry.is_regular_file() && lower(entry.path().extension().string()) == ".lwo") paths.push_back(entry.path());
+        if (entry.is_regular_file() && lower(entry.path().extension().string()) == ".lwo")
+            paths.push_back(entry.path());
     return named(paths);
 }
 

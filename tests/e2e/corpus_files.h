@@ -10,7 +10,8 @@
 
 struct CorpusFile {
     std::filesystem::path path;
-    std::string testName;  // the file's name without extension, unique, letters, digits and '_' only
+    std::string
+        testName;  // the file's name without extension, unique, letters, digits and '_' only
 };
 
 // The reading plughost's shipped settings ask for (LWO3 on): references are read the same way.

@@ -1,5 +1,6 @@
-// Every LightWave object of the corpus (LWO3 ones too, which plughost's settings read) imported into the host and exported again as LWO2, through
-// the host program and the plug-in libraries, compared with what our reader reads from the source.
+// Every LightWave object of the corpus (LWO3 ones too, which plughost's settings read) imported
+// into the host and exported again as LWO2, through the host program and the plug-in libraries,
+// compared with what our reader reads from the source.
 //
 // What the round trip keeps, per layer: every polygon as the cyclic sequence of its corner
 // positions (same winding, any first corner) with its surface. What legitimately changes:
@@ -33,8 +34,10 @@ constexpr float colourTolerance = 1e-5f;
 
 std::string listed(const std::vector<PolygonShape>& polygons, size_t most = 6) {
     std::string text;
-    for (size_t i = 0; i < polygons.size() && i < most; ++i) text += "  " + describe(polygons[i]) + "\n";
-    if (polygons.size() > most) text += "  ... " + std::to_string(polygons.size() - most) + " more\n";
+    for (size_t i = 0; i < polygons.size() && i < most; ++i)
+        text += "  " + describe(polygons[i]) + "\n";
+    if (polygons.size() > most)
+        text += "  ... " + std::to_string(polygons.size() - most) + " more\n";
     return text;
 }
 
@@ -78,17 +81,20 @@ void expectRoundTripKeepsShapes(const fs::path& source, const fs::path& folder) 
     EXPECT_EQ(run.out, "");
 
     Scene result;
-    ASSERT_TRUE(readLightWaveObject(output.c_str(), result)) << "the exported file does not read back";
+    ASSERT_TRUE(readLightWaveObject(output.c_str(), result))
+        << "the exported file does not read back";
 
     const std::vector<LayerShape> want = expectedShapes(reference), got = layerShapes(result);
     ASSERT_EQ(got.size(), want.size()) << "one layer per layer, empty layers included";
     for (size_t layer = 0; layer < want.size(); ++layer) {
         SCOPED_TRACE("layer " + std::to_string(layer) + " '" + want[layer].name + "'");
         EXPECT_EQ(got[layer].name, want[layer].name);
-        const PolygonMatch match = matchPolygons(want[layer].polygons, got[layer].polygons, positionTolerance);
-        EXPECT_TRUE(match.missing.empty()) << match.missing.size() << " of " << want[layer].polygons.size()
-                                           << " polygons did not come back whole:\n"
-                                           << listed(match.missing);
+        const PolygonMatch match =
+            matchPolygons(want[layer].polygons, got[layer].polygons, positionTolerance);
+        EXPECT_TRUE(match.missing.empty())
+            << match.missing.size() << " of " << want[layer].polygons.size()
+            << " polygons did not come back whole:\n"
+            << listed(match.missing);
         EXPECT_TRUE(match.unexpected.empty()) << "polygons that were not in the source:\n"
                                               << listed(match.unexpected);
     }
@@ -105,11 +111,14 @@ class LightWaveRoundTrip : public testing::TestWithParam<CorpusFile> {};
 
 TEST_P(LightWaveRoundTrip, KeepsPolygonsAndSurfaces) {
     ScratchFolder folder(GetParam().testName);
-    expectRoundTripKeepsShapes(withExtension(GetParam().path, ".lwo", folder.path()), folder.path());
+    expectRoundTripKeepsShapes(withExtension(GetParam().path, ".lwo", folder.path()),
+                               folder.path());
 }
 
 INSTANTIATE_TEST_SUITE_P(Corpus, LightWaveRoundTrip, testing::ValuesIn(lightWaveObjectFiles()),
-                         [](const testing::TestParamInfo<CorpusFile>& info) { return info.param.testName; });
+                         [](const testing::TestParamInfo<CorpusFile>& info) {
+                             return info.param.testName;
+                         });
 
 // A polygon that passes through its first corner twice (a square with a hole pinched onto its
 // corner A) beside a quad that shares its side A-D: both come back whole. The pinched polygon is
@@ -119,7 +128,8 @@ TEST(LightWaveRoundTripFixture, QuadBesideAPinchedPolygonComesBackWhole) {
     Scene scene;
     const int o = scene.addObject("Pinched");
     SceneObject& object = scene.objects[o];
-    const float points[][2] = {{0, 0}, {4, 0}, {4, 4}, {0, 4}, {1, 1}, {1, 3}, {3, 1}, {-4, 4}, {-4, 0}};
+    const float points[][2] = {{0, 0}, {4, 0}, {4, 4},  {0, 4}, {1, 1},
+                               {1, 3}, {3, 1}, {-4, 4}, {-4, 0}};
     for (const auto& xy : points) {
         const int p = object.addPoint();
         object.points[p].position.set(xy[0], xy[1], 0);
@@ -128,7 +138,8 @@ TEST(LightWaveRoundTripFixture, QuadBesideAPinchedPolygonComesBackWhole) {
     const std::vector<std::vector<int>> polygons = {{0, 1, 2, 3, 0, 4, 5, 6}, {0, 3, 7, 8}};
     for (size_t i = 0; i < polygons.size(); ++i) {
         const int f = object.addPolygon(int(polygons[i].size()));
-        for (size_t c = 0; c < polygons[i].size(); ++c) object.polygons[f].cornerPoints[c] = polygons[i][c];
+        for (size_t c = 0; c < polygons[i].size(); ++c)
+            object.polygons[f].cornerPoints[c] = polygons[i][c];
         object.polygons[f].material = int(i);
     }
     scene.addMaterial("Pinched");

@@ -28,7 +28,8 @@ TEST_P(Lwo3Conversion, ConvertsToASceneAndIsRefusedWithoutTheSetting) {
     Scene reference;
     ASSERT_TRUE(readLightWaveObject(source.c_str(), reference, HostReadOptions));
 
-    const PlughostRun run = runPlughost({"convert", source.string(), (folder / "scene.lws").string()}, folder.path());
+    const PlughostRun run =
+        runPlughost({"convert", source.string(), (folder / "scene.lws").string()}, folder.path());
     ASSERT_FALSE(run.crashed()) << run.err;
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const std::vector<fs::path> objects = filesUnder(folder / "Object");
@@ -42,17 +43,21 @@ TEST_P(Lwo3Conversion, ConvertsToASceneAndIsRefusedWithoutTheSetting) {
     }
     EXPECT_EQ(polygons, polygonTotal(reference));
 
-    const PlughostRun refused = runPlughost({"--plugin-defaults", "info", source.string()}, folder.path());
+    const PlughostRun refused =
+        runPlughost({"--plugin-defaults", "info", source.string()}, folder.path());
     ASSERT_FALSE(refused.crashed()) << refused.err;
     EXPECT_EQ(refused.exitCode, 1);
     EXPECT_EQ(refused.errorLines(), 1) << refused.err;
-    EXPECT_NE(refused.err.find("LWO3 object: this version is not supported (Tarnwick.ini, [Import] ReadLWO3=1 reads it)"),
+    EXPECT_NE(refused.err.find("LWO3 object: this version is not supported (Tarnwick.ini, [Import] "
+                               "ReadLWO3=1 reads it)"),
               std::string::npos)
         << refused.err;
 }
 
 INSTANTIATE_TEST_SUITE_P(Corpus, Lwo3Conversion, testing::ValuesIn(lwo3ObjectFiles()),
-                         [](const testing::TestParamInfo<CorpusFile>& info) { return info.param.testName; });
+                         [](const testing::TestParamInfo<CorpusFile>& info) {
+                             return info.param.testName;
+                         });
 
 TEST(Lwo3Corpus, HoldsTheTwentyFourObjects) { EXPECT_EQ(lwo3ObjectFiles().size(), 24u); }
 

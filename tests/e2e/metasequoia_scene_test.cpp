@@ -10,13 +10,12 @@
 //   in its own frame, as the reader left them (the scene file carries the placement);
 // - the surface names that its polygons use (a polygon without material is exported with the
 //   first material, or with the writer's default surface when the document has none).
-#include <gtest/gtest.h>
-
-#include <assimp/Importer.hpp>
 #include <assimp/postprocess.h>
 #include <assimp/scene.h>
+#include <gtest/gtest.h>
 
 #include <algorithm>
+#include <assimp/Importer.hpp>
 #include <cfloat>
 #include <filesystem>
 #include <fstream>
@@ -78,7 +77,8 @@ ObjectSummary summaryOf(const aiScene& scene) {
             }
         }
         aiString name;
-        if (mesh.mNumFaces > 0 && scene.mMaterials[mesh.mMaterialIndex]->Get(AI_MATKEY_NAME, name) == AI_SUCCESS)
+        if (mesh.mNumFaces > 0 &&
+            scene.mMaterials[mesh.mMaterialIndex]->Get(AI_MATKEY_NAME, name) == AI_SUCCESS)
             summary.surfaces.insert(name.C_Str());
     }
     return summary;
@@ -101,7 +101,8 @@ std::vector<std::string> loadedObjects(const fs::path& sceneFile) {
 }
 
 void expectSameBox(const Box& got, const Box& want) {
-    const float extent = std::max({want.high.x - want.low.x, want.high.y - want.low.y, want.high.z - want.low.z});
+    const float extent =
+        std::max({want.high.x - want.low.x, want.high.y - want.low.y, want.high.z - want.low.z});
     const float tolerance = 1e-4f * std::max(1.0f, extent);
     EXPECT_NEAR(got.low.x, want.low.x, tolerance);
     EXPECT_NEAR(got.low.y, want.low.y, tolerance);
@@ -119,7 +120,8 @@ TEST_P(MetasequoiaToScene, ObjectFilesHoldWhatTheDocumentHolds) {
     Scene reference;
     // plughost's shipped settings read Ver 1.1 documents: the reference is read the same way.
     const bool accepted = readMqoFile(GetParam().path.c_str(), reference, MqoReadOptions{true});
-    const PlughostRun run = runPlughost({"convert", GetParam().path.string(), sceneFile.string()}, folder.path());
+    const PlughostRun run =
+        runPlughost({"convert", GetParam().path.string(), sceneFile.string()}, folder.path());
     ASSERT_FALSE(run.crashed()) << "signal " << run.signal << "\n" << run.err;
     if (!accepted) {
         EXPECT_EQ(run.exitCode, 1);
@@ -132,14 +134,16 @@ TEST_P(MetasequoiaToScene, ObjectFilesHoldWhatTheDocumentHolds) {
 
     const std::vector<std::string> objects = loadedObjects(sceneFile);
     ASSERT_EQ(int(objects.size()), reference.objectCount) << "one object file per object";
-    EXPECT_EQ(filesUnder(folder.path()).size(), objects.size() + 1) << "the scene file and its object files only";
+    EXPECT_EQ(filesUnder(folder.path()).size(), objects.size() + 1)
+        << "the scene file and its object files only";
     for (int o = 0; o < reference.objectCount; ++o) {
         const SceneObject& object = reference.objects[o];
         SCOPED_TRACE(objects[size_t(o)]);
         const fs::path file = folder / objects[size_t(o)];
         ASSERT_TRUE(fs::is_regular_file(file));
         const ObjectSummary want = summaryOf(reference, object);
-        if (want.triangles == 0) continue;  // assimp declines a file without faces; nothing to compare
+        if (want.triangles == 0)
+            continue;  // assimp declines a file without faces; nothing to compare
 
         Assimp::Importer importer;
         const aiScene* read = importer.ReadFile(file.string(), aiProcess_ValidateDataStructure);
@@ -152,6 +156,8 @@ TEST_P(MetasequoiaToScene, ObjectFilesHoldWhatTheDocumentHolds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Corpus, MetasequoiaToScene, testing::ValuesIn(metasequoiaFiles()),
-                         [](const testing::TestParamInfo<CorpusFile>& info) { return info.param.testName; });
+                         [](const testing::TestParamInfo<CorpusFile>& info) {
+                             return info.param.testName;
+                         });
 
 }  // namespace

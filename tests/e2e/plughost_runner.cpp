@@ -28,7 +28,8 @@ PlughostRun run(std::vector<std::string> args, const fs::path& workingDirectory)
     // what the program wrote.
     static std::atomic<int> serial{0};
     const fs::path capture =
-        fs::temp_directory_path() / ("e2e_capture_" + std::to_string(::getpid()) + "_" + std::to_string(serial++));
+        fs::temp_directory_path() /
+        ("e2e_capture_" + std::to_string(::getpid()) + "_" + std::to_string(serial++));
     const fs::path outPath = capture.string() + ".out", errPath = capture.string() + ".err";
 
     PlughostRun result;
@@ -70,7 +71,8 @@ PlughostRun runPlughost(const std::vector<std::string>& args, const fs::path& wo
     return run(all, workingDirectory);
 }
 
-PlughostRun runPlughostOnTerminal(const std::vector<std::string>& args, const fs::path& workingDirectory) {
+PlughostRun runPlughostOnTerminal(const std::vector<std::string>& args,
+                                  const fs::path& workingDirectory) {
     std::vector<std::string> all{PLUGHOST_PATH, "--plugins", PLUGIN_FOLDER};
     all.insert(all.end(), args.begin(), args.end());
     int terminal = -1, side = -1;
@@ -90,7 +92,8 @@ PlughostRun runPlughostOnTerminal(const std::vector<std::string>& args, const fs
     ::close(side);
     // The terminal reports an error once the program is gone and nothing is left to read.
     char buffer[4096];
-    for (ssize_t got; (got = ::read(terminal, buffer, sizeof buffer)) > 0;) result.err.append(buffer, size_t(got));
+    for (ssize_t got; (got = ::read(terminal, buffer, sizeof buffer)) > 0;)
+        result.err.append(buffer, size_t(got));
     ::close(terminal);
     int status = 0;
     if (child > 0 && ::waitpid(child, &status, 0) == child) {
@@ -115,17 +118,18 @@ ScratchFolder::~ScratchFolder() {
     std::error_code ec;
     // A test may have taken the write permission away; give it back so that removal succeeds.
     fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ec);
-    for (auto it = fs::recursive_directory_iterator(path_, ec); !ec && it != fs::recursive_directory_iterator();
-         it.increment(ec))
-        if (it->is_directory(ec)) fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
+    for (auto it = fs::recursive_directory_iterator(path_, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
+        if (it->is_directory(ec))
+            fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
     fs::remove_all(path_, ec);
 }
 
 std::vector<fs::path> filesUnder(const fs::path& folder) {
     std::vector<fs::path> files;
     std::error_code ec;
-    for (auto it = fs::recursive_directory_iterator(folder, ec); !ec && it != fs::recursive_directory_iterator();
-         it.increment(ec))
+    for (auto it = fs::recursive_directory_iterator(folder, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
         if (it->is_regular_file(ec)) files.push_back(it->path());
     std::sort(files.begin(), files.end());
     return files;

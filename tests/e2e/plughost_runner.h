@@ -20,15 +20,17 @@ struct PlughostRun {
 };
 
 // Runs `plughost --plugins <the built plug-in folder> ARGS...` in `workingDirectory`.
-PlughostRun runPlughost(const std::vector<std::string>& args, const std::filesystem::path& workingDirectory);
+PlughostRun runPlughost(const std::vector<std::string>& args,
+                        const std::filesystem::path& workingDirectory);
 
 // The same with the program's stderr on a pseudo-terminal, as in an interactive shell: `err` holds
 // what the terminal received (its line ends as the terminal turns them: "\r\n").
-PlughostRun runPlughostOnTerminal(const std::vector<std::string>& args, const std::filesystem::path& workingDirectory);
+PlughostRun runPlughostOnTerminal(const std::vector<std::string>& args,
+                                  const std::filesystem::path& workingDirectory);
 
 // A fresh empty folder for one test, removed by the destructor.
 class ScratchFolder {
-public:
+  public:
     explicit ScratchFolder(const std::string& label);
     ~ScratchFolder();
     ScratchFolder(const ScratchFolder&) = delete;
@@ -36,7 +38,7 @@ public:
     const std::filesystem::path& path() const { return path_; }
     std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
 
-private:
+  private:
     std::filesystem::path path_;
 };
 

@@ -29,7 +29,7 @@ void writeGrid(const fs::path& file, int n) {
 }
 
 class ProgressLine : public ScratchTest {
-protected:
+  protected:
     void SetUp() override { writeGrid(folder_ / "grid.mqo", 800); }
 };
 

@@ -34,14 +34,16 @@ const std::string mqoEnd = "Eof\n";
 
 // A Metasequoia object block; faces are given as the document writes them (front faces run
 // clockwise seen from their front).
-std::string mqoObject(const std::string& name, const std::string& extra, const std::string& vertices,
-                      int vertexCount, const std::string& faces, int faceCount) {
-    return "Object \"" + name + "\" {\n" + extra + "\tvertex " + std::to_string(vertexCount) + " {\n" + vertices +
-           "\t}\n\tface " + std::to_string(faceCount) + " {\n" + faces + "\t}\n}\n";
+std::string mqoObject(const std::string& name, const std::string& extra,
+                      const std::string& vertices, int vertexCount, const std::string& faces,
+                      int faceCount) {
+    return "Object \"" + name + "\" {\n" + extra + "\tvertex " + std::to_string(vertexCount) +
+           " {\n" + vertices + "\t}\n\tface " + std::to_string(faceCount) + " {\n" + faces +
+           "\t}\n}\n";
 }
 
 class RenderCommand : public ScratchTest {
-protected:
+  protected:
     using ScratchTest::put;
     fs::path put(const std::string& name, const Bytes& bytes) {
         return put(name, std::string(bytes.begin(), bytes.end()));
@@ -52,7 +54,8 @@ protected:
         EXPECT_EQ(run.exitCode, 0) << run.err;
         EXPECT_EQ(run.err, "");
         Image picture;
-        EXPECT_TRUE(readImageFile((folder_ / args.at(2)).string(), picture)) << args.at(2) << " is no picture";
+        EXPECT_TRUE(readImageFile((folder_ / args.at(2)).string(), picture))
+            << args.at(2) << " is no picture";
         return picture;
     }
 };
@@ -216,10 +219,12 @@ TEST_F(RenderCommand, ATextureThatIsNotThereOrNotAPictureToDecodeDrawsTheChecker
 }
 
 TEST_F(RenderCommand, AMirroredMetasequoiaHalfAppearsOnTheOtherSide) {
-    // "plain" (red) at x 100..200, y 0..100; "half" (blue) at x 100..200, y 150..250, mirrored in X.
+    // "plain" (red) at x 100..200, y 0..100; "half" (blue) at x 100..200, y 150..250, mirrored in
+    // X.
     auto square = [](float y0) {
         const std::string top = std::to_string(y0 + 100), bottom = std::to_string(y0);
-        return "\t\t100 " + top + " 0\n\t\t200 " + top + " 0\n\t\t200 " + bottom + " 0\n\t\t100 " + bottom + " 0\n";
+        return "\t\t100 " + top + " 0\n\t\t200 " + top + " 0\n\t\t200 " + bottom + " 0\n\t\t100 " +
+               bottom + " 0\n";
     };
     put("mirror.mqo", mqoHeader +
                           "Material 2 {\n\t\"red\" col(1 0 0 1)\n\t\"blue\" col(0 0 1 1)\n}\n" +
@@ -234,7 +239,8 @@ TEST_F(RenderCommand, AMirroredMetasequoiaHalfAppearsOnTheOtherSide) {
     EXPECT_EQ(picture.pixel(83, 66), kRed);
     EXPECT_EQ(picture.pixel(16, 66), kBackground);
     EXPECT_EQ(picture.pixel(83, 33), kBlue);
-    EXPECT_EQ(picture.pixel(16, 33), kBlue) << "the mirrored copy faces the front as its original does";
+    EXPECT_EQ(picture.pixel(16, 33), kBlue)
+        << "the mirrored copy faces the front as its original does";
 }
 
 TEST_F(RenderCommand, ALightWaveObjectAppearsAsInLightWavesFrontView) {
@@ -246,16 +252,19 @@ TEST_F(RenderCommand, ALightWaveObjectAppearsAsInLightWavesFrontView) {
     polygons.id4("FACE").u2(3).vx(0).vx(1).vx(2);
     ptag.id4("SURF").vx(0).u2(0);
     surface.s0("red").s0("").sub("COLR", Content().vec(1, 0, 0).vx(0));
-    put("corner.lwo", objectFile("LWO2", {chunk("TAGS", tags), chunk("LAYR", Content().u2(0).u2(0).vec(0, 0, 0).s0("corner")),
-                                          chunk("PNTS", points), chunk("POLS", polygons), chunk("PTAG", ptag),
-                                          chunk("SURF", surface)}));
+    put("corner.lwo",
+        objectFile("LWO2", {chunk("TAGS", tags),
+                            chunk("LAYR", Content().u2(0).u2(0).vec(0, 0, 0).s0("corner")),
+                            chunk("PNTS", points), chunk("POLS", polygons), chunk("PTAG", ptag),
+                            chunk("SURF", surface)}));
     const Image front = render({"render", "corner.lwo", "front.png", "--size", "64"});
     EXPECT_EQ(front.pixel(50, 12), kRed);
     EXPECT_EQ(front.pixel(58, 40), kRed);
     EXPECT_EQ(front.pixel(5, 40), kBackground);
     EXPECT_EQ(front.pixel(12, 50), kBackground);
     // From behind, the triangle is at the top left and shows its darker back side.
-    const Image back = render({"render", "corner.lwo", "back.png", "--size", "64", "--view", "back"});
+    const Image back =
+        render({"render", "corner.lwo", "back.png", "--size", "64", "--view", "back"});
     EXPECT_EQ(back.pixel(58, 40), kBackground);
     const Rgb behind = back.pixel(5, 40);
     EXPECT_GT(behind.r, 0);
@@ -268,11 +277,13 @@ TEST_F(RenderCommand, SizeViewAndWireOptions) {
     const Image standard = render({"render", demo, "standard.png"});
     EXPECT_EQ(standard.width(), 512);
     EXPECT_EQ(standard.height(), 512);
-    const Image wide = render({"render", demo, "wide.png", "--size", "40x20", "--view", "iso", "--wire"});
+    const Image wide =
+        render({"render", demo, "wide.png", "--size", "40x20", "--view", "iso", "--wire"});
     EXPECT_EQ(wide.width(), 40);
     EXPECT_EQ(wide.height(), 20);
     const Image plain = render({"render", demo, "plain.png", "--size", "200", "--view", "top"});
-    const Image wire = render({"render", demo, "wire.png", "--wire", "--size", "200", "--view", "top"});
+    const Image wire =
+        render({"render", demo, "wire.png", "--wire", "--size", "200", "--view", "top"});
     int edgePixels = 0;
     for (int y = 0; y < 200; ++y)
         for (int x = 0; x < 200; ++x) edgePixels += wire.pixel(x, y) != plain.pixel(x, y) ? 1 : 0;
@@ -284,10 +295,12 @@ TEST_F(RenderCommand, AConvertedDocumentDrawsAsTheDocumentDoes) {
     // converts to, read back by the other importer, its image beside it.
     const fs::path examples = fs::path(SUITE_SOURCE_DIR) / "examples";
     fs::copy_file(examples / "checker.png", folder_ / "checker.png");
-    PlughostRun convert = runPlughost({"convert", (examples / "demo.mqo").string(), "demo.lwo"}, folder_.path());
+    PlughostRun convert =
+        runPlughost({"convert", (examples / "demo.mqo").string(), "demo.lwo"}, folder_.path());
     ASSERT_EQ(convert.exitCode, 0) << convert.err;
     const std::vector<std::string> options = {"--size", "160x120", "--view", "iso", "--wire"};
-    std::vector<std::string> document = {"render", (examples / "demo.mqo").string(), "document.png"};
+    std::vector<std::string> document = {"render", (examples / "demo.mqo").string(),
+                                         "document.png"};
     std::vector<std::string> object = {"render", "demo.lwo", "object.png"};
     document.insert(document.end(), options.begin(), options.end());
     object.insert(object.end(), options.begin(), options.end());
@@ -316,7 +329,9 @@ TEST_F(RenderCommand, FailuresExitWithOneLineAndWriteNoPicture) {
         std::string message;
     };
     const Case cases[] = {
-        {{"render", "points.mqo", "out.png"}, 1, "nothing to draw: the host scene made from 'points.mqo' has no triangles"},
+        {{"render", "points.mqo", "out.png"},
+         1,
+         "nothing to draw: the host scene made from 'points.mqo' has no triangles"},
         {{"render", demo, "missing/out.png"}, 1, "cannot write 'missing/out.png'"},
         {{"render", demo, "taken.png"}, 1, "cannot write 'taken.png'"},
         {{"render", "absent.mqo", "out.png"}, 1, "Ostrevan.dli could not import"},
@@ -373,13 +388,16 @@ class RenderCorpus : public testing::TestWithParam<CorpusCase> {};
 
 TEST_P(RenderCorpus, EveryAcceptedFileIsDrawn) {
     ScratchFolder folder("render_" + GetParam().file.testName);
-    const fs::path input = withExtension(GetParam().file.path, GetParam().lightWave ? ".lwo" : ".mqo", folder.path());
+    const fs::path input =
+        withExtension(GetParam().file.path, GetParam().lightWave ? ".lwo" : ".mqo", folder.path());
     const int triangles = triangleCount(input, GetParam().lightWave);
-    PlughostRun run =
-        runPlughost({"render", input.string(), "picture.png", "--size", "48", "--view", "iso", "--wire"}, folder.path());
+    PlughostRun run = runPlughost(
+        {"render", input.string(), "picture.png", "--size", "48", "--view", "iso", "--wire"},
+        folder.path());
     ASSERT_FALSE(run.crashed()) << run.err;
     if (triangles <= 0) {
-        EXPECT_EQ(run.exitCode, 1) << (triangles < 0 ? "a refused file" : "a file without triangles");
+        EXPECT_EQ(run.exitCode, 1)
+            << (triangles < 0 ? "a refused file" : "a file without triangles");
         EXPECT_EQ(run.errorLines(), 1) << run.err;
         return;
     }
@@ -395,7 +413,8 @@ TEST_P(RenderCorpus, EveryAcceptedFileIsDrawn) {
 
 INSTANTIATE_TEST_SUITE_P(Corpus, RenderCorpus, testing::ValuesIn(corpusCases()),
                          [](const testing::TestParamInfo<CorpusCase>& info) {
-                             return (info.param.lightWave ? "lwo_" : "mqo_") + info.param.file.testName;
+                             return (info.param.lightWave ? "lwo_" : "mqo_") +
+                                    info.param.file.testName;
                          });
 
 }  // namespace

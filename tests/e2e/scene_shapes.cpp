@@ -1,6 +1,5 @@
 #include "scene_shapes.h"
 
-
 #include <cmath>
 #include <cstdint>
 #include <sstream>
@@ -11,7 +10,8 @@ namespace {
 std::string text(const char* s) { return s ? s : ""; }
 
 std::string surfaceName(const Scene& scene, int material) {
-    if (material >= 0 && material < scene.materialCount) return text(scene.materials[material].name);
+    if (material >= 0 && material < scene.materialCount)
+        return text(scene.materials[material].name);
     return surfaceNameOfUnassigned(scene);
 }
 
@@ -21,7 +21,8 @@ SurfaceLook lookOf(const Scene& scene, const Material& material) {
     look.green = material.color.g;
     look.blue = material.color.b;
     const int texture = material.textureSlots[0];
-    if (texture >= 0 && texture < scene.textureCount) look.image = text(scene.textures[texture].name);
+    if (texture >= 0 && texture < scene.textureCount)
+        look.image = text(scene.textures[texture].name);
     return look;
 }
 
@@ -31,7 +32,8 @@ bool near(const Vec3& a, const Vec3& b, float tolerance) {
 }
 
 bool near(const CornerUv& a, const CornerUv& b, float tolerance) {
-    return a.present == b.present && std::fabs(a.u - b.u) <= tolerance && std::fabs(a.v - b.v) <= tolerance;
+    return a.present == b.present && std::fabs(a.u - b.u) <= tolerance &&
+           std::fabs(a.v - b.v) <= tolerance;
 }
 
 bool sameCycle(const PolygonShape& a, const PolygonShape& b, float tolerance) {
@@ -110,7 +112,8 @@ std::map<std::string, SurfaceLook> usedSurfaceLooks(const Scene& scene) {
         for (int p = 0; p < scene.objects[o].polygonCount; ++p) {
             int m = scene.objects[o].polygons[p].material;
             if (m < 0 || m >= scene.materialCount) m = scene.materialCount > 0 ? 0 : -1;
-            if (m >= 0) looks.emplace(text(scene.materials[m].name), lookOf(scene, scene.materials[m]));
+            if (m >= 0)
+                looks.emplace(text(scene.materials[m].name), lookOf(scene, scene.materials[m]));
         }
     return looks;
 }
@@ -122,8 +125,8 @@ std::map<std::string, SurfaceLook> allSurfaceLooks(const Scene& scene) {
     return looks;
 }
 
-PolygonMatch matchPolygons(const std::vector<PolygonShape>& expected, const std::vector<PolygonShape>& actual,
-                           float tolerance) {
+PolygonMatch matchPolygons(const std::vector<PolygonShape>& expected,
+                           const std::vector<PolygonShape>& actual, float tolerance) {
     std::unordered_map<Cell, std::vector<size_t>, CellHash> cells;
     for (size_t i = 0; i < actual.size(); ++i) cells[cellOf(centroid(actual[i]))].push_back(i);
     std::vector<bool> taken(actual.size(), false);
@@ -150,7 +153,8 @@ PolygonMatch matchPolygons(const std::vector<PolygonShape>& expected, const std:
 }
 
 std::vector<std::string> surfaceDifferences(const std::map<std::string, SurfaceLook>& expected,
-                                            const std::map<std::string, SurfaceLook>& actual, float tolerance) {
+                                            const std::map<std::string, SurfaceLook>& actual,
+                                            float tolerance) {
     std::vector<std::string> differences;
     for (const auto& [name, want] : expected) {
         auto it = actual.find(name);
@@ -159,18 +163,22 @@ std::vector<std::string> surfaceDifferences(const std::map<std::string, SurfaceL
             continue;
         }
         const SurfaceLook& got = it->second;
-        if (std::fabs(want.red - got.red) > tolerance || std::fabs(want.green - got.green) > tolerance ||
+        if (std::fabs(want.red - got.red) > tolerance ||
+            std::fabs(want.green - got.green) > tolerance ||
             std::fabs(want.blue - got.blue) > tolerance) {
             std::ostringstream line;
-            line << "surface '" << name << "' colour (" << want.red << ", " << want.green << ", " << want.blue
-                 << ") came back as (" << got.red << ", " << got.green << ", " << got.blue << ")";
+            line << "surface '" << name << "' colour (" << want.red << ", " << want.green << ", "
+                 << want.blue << ") came back as (" << got.red << ", " << got.green << ", "
+                 << got.blue << ")";
             differences.push_back(line.str());
         }
         if (want.image != got.image)
-            differences.push_back("surface '" + name + "' image '" + want.image + "' came back as '" + got.image + "'");
+            differences.push_back("surface '" + name + "' image '" + want.image +
+                                  "' came back as '" + got.image + "'");
     }
     for (const auto& entry : actual)
-        if (!expected.count(entry.first)) differences.push_back("unexpected surface '" + entry.first + "'");
+        if (!expected.count(entry.first))
+            differences.push_back("unexpected surface '" + entry.first + "'");
     return differences;
 }
 

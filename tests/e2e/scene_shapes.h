@@ -50,11 +50,12 @@ struct PolygonMatch {
     std::vector<PolygonShape> missing;     // expected polygons without a partner
     std::vector<PolygonShape> unexpected;  // actual polygons without a partner
 };
-PolygonMatch matchPolygons(const std::vector<PolygonShape>& expected, const std::vector<PolygonShape>& actual,
-                           float tolerance);
+PolygonMatch matchPolygons(const std::vector<PolygonShape>& expected,
+                           const std::vector<PolygonShape>& actual, float tolerance);
 
 // Differences between two surface tables: names, colours (within `tolerance`) and images.
 std::vector<std::string> surfaceDifferences(const std::map<std::string, SurfaceLook>& expected,
-                                            const std::map<std::string, SurfaceLook>& actual, float tolerance);
+                                            const std::map<std::string, SurfaceLook>& actual,
+                                            float tolerance);
 
 std::string describe(const PolygonShape& polygon);

@@ -7,7 +7,7 @@
 #include "plughost_runner.h"
 
 class ScratchTest : public testing::Test {
-protected:
+  protected:
     ScratchFolder folder_{testing::UnitTest::GetInstance()->current_test_info()->name()};
 
     std::filesystem::path put(const std::string& name, const std::string& content) {

@@ -16,7 +16,9 @@ struct Built {
 
     void build(Scene& scene) { result = buildHostScene(scene, &importer, &host); }
     INode* node(const char* name) { return host.FindNode(name); }
-    Mesh& mesh(const char* name) { return static_cast<TriObject*>(node(name)->GetObjectRef())->GetMesh(); }
+    Mesh& mesh(const char* name) {
+        return static_cast<TriObject*>(node(name)->GetObjectRef())->GetMesh();
+    }
 };
 
 // A model point in host axes: the inverse of the capture's change, (x, y, z) -> (x, -z, y).
@@ -28,14 +30,17 @@ void expectNear(const Point3& actual, const Point3& expected, float tolerance = 
     EXPECT_NEAR(actual.z, expected.z, tolerance);
 }
 
-std::vector<int> visibility(const Face& face) { return {face.getEdgeVis(0), face.getEdgeVis(1), face.getEdgeVis(2)}; }
+std::vector<int> visibility(const Face& face) {
+    return {face.getEdgeVis(0), face.getEdgeVis(1), face.getEdgeVis(2)};
+}
 std::vector<DWORD> vertices(const Face& face) { return {face.v[0], face.v[1], face.v[2]}; }
 
 TEST(BuildMesh, CubeOfSixQuadsGivesTwelveTrianglesWithHiddenDiagonals) {
     Scene scene;
     SceneObject& cube = addNamedObject(scene, "Cube");
     std::vector<Vec3> corners;
-    for (int i = 0; i < 8; ++i) corners.emplace_back(float(i & 1), float((i >> 1) & 1), float((i >> 2) & 1));
+    for (int i = 0; i < 8; ++i)
+        corners.emplace_back(float(i & 1), float((i >> 1) & 1), float((i >> 2) & 1));
     addPoints(cube, corners);
     const std::vector<std::vector<int>> sides = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4},
                                                  {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
@@ -74,7 +79,9 @@ TEST(BuildMesh, PolygonsBecomeFansFromTheirFirstCorner) {
         {3, {{0, 1, 2}}, {{1, 1, 1}}},
         {4, {{0, 1, 2}, {0, 2, 3}}, {{1, 1, 0}, {0, 1, 1}}},
         {5, {{0, 1, 2}, {0, 2, 3}, {0, 3, 4}}, {{1, 1, 0}, {0, 1, 0}, {0, 1, 1}}},
-        {6, {{0, 1, 2}, {0, 2, 3}, {0, 3, 4}, {0, 4, 5}}, {{1, 1, 0}, {0, 1, 0}, {0, 1, 0}, {0, 1, 1}}},
+        {6,
+         {{0, 1, 2}, {0, 2, 3}, {0, 3, 4}, {0, 4, 5}},
+         {{1, 1, 0}, {0, 1, 0}, {0, 1, 0}, {0, 1, 1}}},
     };
     for (const FanCase& fan : cases) {
         Scene scene;
@@ -91,9 +98,12 @@ TEST(BuildMesh, PolygonsBecomeFansFromTheirFirstCorner) {
         ASSERT_EQ(size_t(mesh.getNumFaces()), fan.triangles.size()) << fan.corners << " corners";
         for (size_t t = 0; t < fan.triangles.size(); ++t) {
             std::vector<DWORD> expected;
-            for (DWORD corner : fan.triangles[t]) expected.push_back(DWORD(fan.corners - 1) - corner);
-            EXPECT_EQ(vertices(mesh.faces[t]), expected) << fan.corners << " corners, triangle " << t;
-            EXPECT_EQ(visibility(mesh.faces[t]), fan.visible[t]) << fan.corners << " corners, triangle " << t;
+            for (DWORD corner : fan.triangles[t])
+                expected.push_back(DWORD(fan.corners - 1) - corner);
+            EXPECT_EQ(vertices(mesh.faces[t]), expected)
+                << fan.corners << " corners, triangle " << t;
+            EXPECT_EQ(visibility(mesh.faces[t]), fan.visible[t])
+                << fan.corners << " corners, triangle " << t;
         }
     }
 }
@@ -167,13 +177,18 @@ void expectSameMesh(const Mesh& a, const Mesh& b) {
         EXPECT_EQ(vertices(a.faces[i]), vertices(b.faces[i])) << "face " << i;
         EXPECT_EQ(a.faces[i].flags, b.faces[i].flags) << "face " << i;
     }
-    for (size_t i = 0; i < a.tVerts.size(); ++i) EXPECT_EQ(a.tVerts[i], b.tVerts[i]) << "texture vertex " << i;
+    for (size_t i = 0; i < a.tVerts.size(); ++i)
+        EXPECT_EQ(a.tVerts[i], b.tVerts[i]) << "texture vertex " << i;
     for (size_t i = 0; i < a.tvFace.size(); ++i)
-        for (int k = 0; k < 3; ++k) EXPECT_EQ(a.tvFace[i].t[k], b.tvFace[i].t[k]) << "texture face " << i;
-    for (size_t i = 0; i < a.vertCol.size(); ++i) EXPECT_EQ(a.vertCol[i], b.vertCol[i]) << "colour " << i;
+        for (int k = 0; k < 3; ++k)
+            EXPECT_EQ(a.tvFace[i].t[k], b.tvFace[i].t[k]) << "texture face " << i;
+    for (size_t i = 0; i < a.vertCol.size(); ++i)
+        EXPECT_EQ(a.vertCol[i], b.vertCol[i]) << "colour " << i;
     for (size_t i = 0; i < a.vcFace.size(); ++i)
-        for (int k = 0; k < 3; ++k) EXPECT_EQ(a.vcFace[i].t[k], b.vcFace[i].t[k]) << "colour face " << i;
-    for (int v = 0; v < a.getNumVerts(); ++v) EXPECT_EQ(a.getNormal(v), b.getNormal(v)) << "normal " << v;
+        for (int k = 0; k < 3; ++k)
+            EXPECT_EQ(a.vcFace[i].t[k], b.vcFace[i].t[k]) << "colour face " << i;
+    for (int v = 0; v < a.getNumVerts(); ++v)
+        EXPECT_EQ(a.getNormal(v), b.getNormal(v)) << "normal " << v;
 }
 
 // The importer's build frees each object's geometry while filling its mesh; the meshes must come
@@ -207,7 +222,8 @@ TEST(BuildMesh, ConsumingBuildGivesTheSameMeshesAndFreesOnlyTheGeometry) {
     // Corners on one point with one colour share an entry; point 2 carries two colours.
     for (int p = 0; p < quad.polygonCount; ++p)
         for (int c = 0; c < quad.polygons[p].cornerCount; ++c)
-            quad.polygons[p].setCornerColorValue(c, Color4(0.25f, p == 1 && c == 2 ? 1.0f : 0.5f, 0.75f, 1));
+            quad.polygons[p].setCornerColorValue(
+                c, Color4(0.25f, p == 1 && c == 2 ? 1.0f : 0.5f, 0.75f, 1));
     quad.parent = 0;
     Scene whole;
     whole.copyFrom(scene);

@@ -20,7 +20,7 @@ Scene& threeTriangleObjects(Scene& scene) {
 }
 
 class BuilderFailure : public ::testing::Test {
-protected:
+  protected:
     void TearDown() override { SetCreateNewTriObjectFailure(-1); }
     HostScene host;
     HostImport importer{host};

@@ -38,16 +38,20 @@ void captureThePlainWay(SceneObject& object, const Mesh& mesh) {
         const int color = object.addColor();
         object.colors[color].color.setRgb(c.x, c.y, c.z);
     }
-    const auto checked = [](DWORD index, int count) { return index < DWORD(count) ? int(index) : -1; };
+    const auto checked = [](DWORD index, int count) {
+        return index < DWORD(count) ? int(index) : -1;
+    };
     for (int m = 0; m < mesh.getNumFaces(); ++m) {
         const Face& face = mesh.faces[std::size_t(m)];
         const int p = object.addPolygon(3);
         MeshPolygon& polygon = object.polygons[p];
         for (int c = 0; c < 3; ++c) {
             polygon.cornerPoints[c] = checked(face.v[c], mesh.getNumVerts());
-            if (m < mesh.getNumTVFaces()) polygon.cornerUvs[c] = checked(mesh.tvFace[std::size_t(m)].t[c], object.uvCount);
+            if (m < mesh.getNumTVFaces())
+                polygon.cornerUvs[c] = checked(mesh.tvFace[std::size_t(m)].t[c], object.uvCount);
             if (m < mesh.getNumVCFaces())
-                polygon.cornerColors[c] = checked(mesh.vcFace[std::size_t(m)].t[c], object.colorCount);
+                polygon.cornerColors[c] =
+                    checked(mesh.vcFace[std::size_t(m)].t[c], object.colorCount);
         }
     }
     // A side takes the edge whose faces run along it (face f[0] from v[0] to v[1], f[1] back);
@@ -59,7 +63,8 @@ void captureThePlainWay(SceneObject& object, const Mesh& mesh) {
             const Face& face = mesh.faces[edge.f[side]];
             MeshPolygon& polygon = object.polygons[edge.f[side]];
             for (int c = 0; c < 3; ++c)
-                if (polygon.cornerEdges[c] == -1 && face.v[c] == edge.v[side] && face.v[(c + 1) % 3] == edge.v[1 - side]) {
+                if (polygon.cornerEdges[c] == -1 && face.v[c] == edge.v[side] &&
+                    face.v[(c + 1) % 3] == edge.v[1 - side]) {
                     polygon.cornerEdges[c] = e;
                     break;
                 }
@@ -69,7 +74,8 @@ void captureThePlainWay(SceneObject& object, const Mesh& mesh) {
         MeshPolygon& polygon = object.polygons[m];
         const Face& face = mesh.faces[std::size_t(m)];
         for (int c = 0; c < 3; ++c) {
-            if (polygon.cornerEdges[c] == -1) polygon.cornerEdges[c] = adjacency.FindEdge(face.v[c], face.v[(c + 1) % 3]);
+            if (polygon.cornerEdges[c] == -1)
+                polygon.cornerEdges[c] = adjacency.FindEdge(face.v[c], face.v[(c + 1) % 3]);
             if (polygon.cornerEdges[c] == -1) polygon.flags |= Deleted;
         }
     }
@@ -131,7 +137,8 @@ Mesh meshOf(int vertices, const std::vector<FaceSpec>& faces) {
     mesh.setNumFaces(int(faces.size()));
     for (std::size_t f = 0; f < faces.size(); ++f) {
         mesh.faces[f].setVerts(faces[f].a, faces[f].b, faces[f].c);
-        mesh.faces[f].setEdgeVisFlags(!(faces[f].hidden & 1), !(faces[f].hidden & 2), !(faces[f].hidden & 4));
+        mesh.faces[f].setEdgeVisFlags(!(faces[f].hidden & 1), !(faces[f].hidden & 2),
+                                      !(faces[f].hidden & 4));
     }
     return mesh;
 }
@@ -144,12 +151,24 @@ TEST(CaptureMerge, HandMadeMeshesComeOutAsThePlainWayGives) {
     } cases[] = {
         {"quad and a triangle beside it", 5, {{0, 1, 2, 4}, {0, 2, 3, 1}, {1, 4, 2, 0}}},
         {"pentagon fan", 5, {{0, 1, 2, 4}, {0, 2, 3, 5}, {0, 3, 4, 1}}},
-        {"face naming a missing vertex between merged ones", 4, {{0, 1, 2, 4}, {0, 9, 2, 0}, {0, 2, 3, 1}}},
+        {"face naming a missing vertex between merged ones",
+         4,
+         {{0, 1, 2, 4}, {0, 9, 2, 0}, {0, 2, 3, 1}}},
         {"doubled face", 4, {{0, 1, 2, 4}, {0, 1, 2, 4}, {0, 2, 3, 1}}},
         {"opposite windings across a hidden side", 4, {{0, 1, 2, 4}, {0, 3, 2, 4}}},
-        {"closed tetrahedron, all hidden", 4, {{0, 1, 2, 7}, {0, 3, 1, 7}, {1, 3, 2, 7}, {0, 2, 3, 7}}},
-        {"ring around a hole", 8,
-         {{0, 1, 5, 2}, {0, 5, 4, 4}, {1, 2, 6, 2}, {1, 6, 5, 4}, {2, 3, 7, 2}, {2, 7, 6, 4}, {3, 0, 4, 2}, {3, 4, 7, 4}}},
+        {"closed tetrahedron, all hidden",
+         4,
+         {{0, 1, 2, 7}, {0, 3, 1, 7}, {1, 3, 2, 7}, {0, 2, 3, 7}}},
+        {"ring around a hole",
+         8,
+         {{0, 1, 5, 2},
+          {0, 5, 4, 4},
+          {1, 2, 6, 2},
+          {1, 6, 5, 4},
+          {2, 3, 7, 2},
+          {2, 7, 6, 4},
+          {3, 0, 4, 2},
+          {3, 4, 7, 4}}},
         {"degenerate side", 3, {{0, 0, 1, 0}, {0, 1, 2, 0}}},
         {"no vertices", 0, {{0, 1, 2, 0}}},
     };
@@ -168,8 +187,8 @@ TEST(CaptureMerge, RandomMeshesComeOutAsThePlainWayGives) {
         const int vertices = 3 + int(random() % 10);
         std::vector<FaceSpec> faces(1 + random() % 24);
         for (FaceSpec& f : faces)
-            f = {DWORD(random() % (vertices + 1)), DWORD(random() % vertices), DWORD(random() % vertices),
-                 unsigned(random() % 8)};
+            f = {DWORD(random() % (vertices + 1)), DWORD(random() % vertices),
+                 DWORD(random() % vertices), unsigned(random() % 8)};
         Mesh mesh = meshOf(vertices, faces);
         mesh.setNumTVerts(vertices);
         for (int i = 0; i < vertices; ++i) mesh.setTVert(i, UVVert(float(i), 0.5f, 0.0f));

@@ -1,9 +1,10 @@
 // Capturing host scenes built in code: the walk, meshes as polygons, materials, placements.
+#include "host/capture.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "host/capture.h"
 #include "host_test_scenes.h"
 #include "model/euler.h"
 
@@ -90,7 +91,8 @@ TEST(CaptureWalk, SelectionOnlyTakesSelectedNodesAndUnselectedParentsPassNoIndex
 std::vector<Vec3> cornerPositions(const SceneObject& object, int polygon) {
     std::vector<Vec3> result;
     const MeshPolygon& p = object.polygons[polygon];
-    for (int c = 0; c < p.cornerCount; ++c) result.push_back(object.points[p.cornerPoints[c]].position);
+    for (int c = 0; c < p.cornerCount; ++c)
+        result.push_back(object.points[p.cornerPoints[c]].position);
     return result;
 }
 
@@ -112,10 +114,12 @@ TEST(CaptureMesh, QuadWithHiddenDiagonalArrivesAsOnePolygon) {
     int start = -1;
     for (int i = 0; i < 4; ++i) {
         const Vec3 expected = hostToModel(square[i]);
-        if (corners[0].x == expected.x && corners[0].y == expected.y && corners[0].z == expected.z) start = i;
+        if (corners[0].x == expected.x && corners[0].y == expected.y && corners[0].z == expected.z)
+            start = i;
     }
     ASSERT_NE(start, -1);
-    for (int c = 0; c < 4; ++c) expectNear(corners[size_t(c)], hostToModel(square[(start + c) % 4]));
+    for (int c = 0; c < 4; ++c)
+        expectNear(corners[size_t(c)], hostToModel(square[(start + c) % 4]));
     for (int c = 0; c < 4; ++c) EXPECT_NE(quad.polygons[0].cornerEdges[c], -1);
 }
 
@@ -333,7 +337,8 @@ TEST(CaptureTransform, LocalAndWorldMatricesPlacePointsWhereTheHostDoes) {
     INode* parent = addQuadNode(host, "Parent");
     INode* child = addQuadNode(host, "Child", parent);
     const Matrix3 parentWorld = rotationX(0.4f) * rotationZ(-1.1f) * translation(3, -2, 10);
-    const Matrix3 childLocal = scaling(1, 2, 0.5f) * rotationZ(0.7f) * rotationX(-0.3f) * translation(1, 4, -2);
+    const Matrix3 childLocal =
+        scaling(1, 2, 0.5f) * rotationZ(0.7f) * rotationX(-0.3f) * translation(1, 4, -2);
     parent->SetNodeTM(0, parentWorld);
     child->SetNodeTM(0, childLocal * parentWorld);
     Scene scene;
@@ -342,8 +347,10 @@ TEST(CaptureTransform, LocalAndWorldMatricesPlacePointsWhereTheHostDoes) {
     const Transform& captured = scene.objects[1].transform;
     expectNear(captured.localScale, {1, 0.5f, 2});  // host z is the model's y
     for (const Point3& p : {Point3(1, 0, 0), Point3(0, 1, 0), Point3(0, 0, 1), Point3(2, -3, 5)}) {
-        expectNear(transformPoint(hostToModel(p), captured.localMatrix), placedInModel(p, childLocal));
-        expectNear(transformPoint(hostToModel(p), captured.worldMatrix), placedInModel(p, childLocal * parentWorld));
+        expectNear(transformPoint(hostToModel(p), captured.localMatrix),
+                   placedInModel(p, childLocal));
+        expectNear(transformPoint(hostToModel(p), captured.worldMatrix),
+                   placedInModel(p, childLocal * parentWorld));
     }
 }
 

@@ -10,7 +10,7 @@ namespace {
 
 // An object that claims to convert to a triangle mesh and then does not deliver one.
 class BrokenConversion : public Object {
-public:
+  public:
     explicit BrokenConversion(bool giveOtherObject, bool* released = nullptr)
         : giveOther_(giveOtherObject), released_(released) {}
     Class_ID ClassID() override { return Class_ID(0x999, 0); }
@@ -20,16 +20,16 @@ public:
         return giveOther_ ? new Tracked(released_) : nullptr;
     }
 
-private:
+  private:
     // A converted object of the wrong class; records when it is freed.
     class Tracked : public DummyObject {
-    public:
+      public:
         explicit Tracked(bool* released) : released_(released) {}
         ~Tracked() override {
             if (released_) *released_ = true;
         }
 
-    private:
+      private:
         bool* released_;
     };
     bool giveOther_;
@@ -38,9 +38,9 @@ private:
 
 TEST(CaptureUnsafeInput, TrianglesNamingMissingOrRepeatedVerticesAreDropped) {
     HostScene host;
-    host.CreateNode("Broken")->SetObjectRef(makeTriObject(
-        {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}},
-        {{0, 1, 2}, {1, 99, 2}, {0xFFFFFFFF, 0, 1}, {3, 3, 1}, {1, 3, 2}}));
+    host.CreateNode("Broken")->SetObjectRef(
+        makeTriObject({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}},
+                      {{0, 1, 2}, {1, 99, 2}, {0xFFFFFFFF, 0, 1}, {3, 3, 1}, {1, 3, 2}}));
     Scene scene;
     captureScene(scene, &host);
     const SceneObject& object = scene.objects[0];
@@ -79,7 +79,8 @@ TEST(CaptureUnsafeInput, TextureAndColourFaceIndicesOutsideTheirEntriesBecomeUns
 
 TEST(CaptureUnsafeInput, TextureFacesShorterThanTheFacesLeaveTheRestUnset) {
     HostScene host;
-    TriObject* pair = makeTriObject({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}}, {{0, 1, 2}, {1, 3, 2}});
+    TriObject* pair =
+        makeTriObject({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}}, {{0, 1, 2}, {1, 3, 2}});
     Mesh& mesh = pair->GetMesh();
     mesh.setNumTVerts(1);
     mesh.setNumTVFaces(1);  // only the first face has texture indices

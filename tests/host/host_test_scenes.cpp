@@ -4,7 +4,8 @@
 
 #include "platform/platform.h"
 
-TriObject* makeTriObject(const std::vector<Point3>& vertices, const std::vector<HostTriangle>& triangles) {
+TriObject* makeTriObject(const std::vector<Point3>& vertices,
+                         const std::vector<HostTriangle>& triangles) {
     TriObject* object = CreateNewTriObject();
     Mesh& mesh = object->GetMesh();
     mesh.setNumVerts(int(vertices.size()));
@@ -26,9 +27,11 @@ TriObject* makeQuadObject() {
 
 TriObject* makeCubeObject() {
     std::vector<Point3> vertices;
-    for (int i = 0; i < 8; ++i) vertices.emplace_back(float(i & 1), float((i >> 1) & 1), float((i >> 2) & 1));
+    for (int i = 0; i < 8; ++i)
+        vertices.emplace_back(float(i & 1), float((i >> 1) & 1), float((i >> 2) & 1));
     // Each side as a quad (a, b, c, d) split along a-c, outward winding.
-    const DWORD sides[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
+    const DWORD sides[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4},
+                               {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
     std::vector<HostTriangle> triangles;
     for (const auto& s : sides) {
         triangles.push_back({s[0], s[1], s[2], 1, 1, 0});
@@ -105,22 +108,77 @@ const std::vector<OutlineShape>& awkwardOutlines() {
     static const std::vector<OutlineShape> shapes = {
         {"C", {{0, 0}, {3, 0}, {3, 1}, {1, 1}, {1, 2}, {3, 2}, {3, 3}, {0, 3}}},
         {"arrow", {{0, 0}, {2, 1}, {4, 0}, {2, 4}}},
-        {"comb", {{0, 0}, {7, 0}, {7, 3}, {6, 3}, {6, 1}, {5, 1}, {5, 3}, {4, 3}, {4, 1}, {3, 1}, {3, 3},
-                  {2, 3}, {2, 1}, {1, 1}, {1, 3}, {0, 3}}},
-        {"star", {{0, 3}, {1, 1}, {3, 1}, {1.5f, -0.5f}, {2, -3}, {0, -1.5f}, {-2, -3}, {-1.5f, -0.5f}, {-3, 1}, {-1, 1}}},
-        {"spiral", {{0, 0}, {5, 0}, {5, 5}, {1, 5}, {1, 2}, {3, 2}, {3, 3}, {2, 3}, {2, 4}, {4, 4}, {4, 1}, {0, 1}}},
-        // A square ring: the outer square, a bridge to the hole, the hole backwards, the bridge back.
-        {"ring with a keyhole", {{0, 0}, {4, 0}, {4, 4}, {0, 4}, {0, 0}, {1, 1}, {1, 3}, {3, 3}, {3, 1}, {1, 1}}},
+        {"comb",
+         {{0, 0},
+          {7, 0},
+          {7, 3},
+          {6, 3},
+          {6, 1},
+          {5, 1},
+          {5, 3},
+          {4, 3},
+          {4, 1},
+          {3, 1},
+          {3, 3},
+          {2, 3},
+          {2, 1},
+          {1, 1},
+          {1, 3},
+          {0, 3}}},
+        {"star",
+         {{0, 3},
+          {1, 1},
+          {3, 1},
+          {1.5f, -0.5f},
+          {2, -3},
+          {0, -1.5f},
+          {-2, -3},
+          {-1.5f, -0.5f},
+          {-3, 1},
+          {-1, 1}}},
+        {"spiral",
+         {{0, 0},
+          {5, 0},
+          {5, 5},
+          {1, 5},
+          {1, 2},
+          {3, 2},
+          {3, 3},
+          {2, 3},
+          {2, 4},
+          {4, 4},
+          {4, 1},
+          {0, 1}}},
+        // A square ring: the outer square, a bridge to the hole, the hole backwards, the bridge
+        // back.
+        {"ring with a keyhole",
+         {{0, 0}, {4, 0}, {4, 4}, {0, 4}, {0, 0}, {1, 1}, {1, 3}, {3, 3}, {3, 1}, {1, 1}}},
         // A hole pinched onto the square's corner: the outline meets itself at (0, 0).
         {"pinched hole", {{0, 0}, {4, 0}, {4, 4}, {0, 4}, {0, 0}, {1, 1}, {1, 3}, {3, 1}}},
         // Two holes, each joined to the same outer corner by its own bridge.
-        {"two keyholes", {{0, 0}, {6, 0}, {6, 3}, {0, 3}, {0, 0}, {1, 1}, {1, 2}, {2, 2}, {2, 1}, {1, 1},
-                          {0, 0}, {4, 1}, {4, 2}, {5, 2}, {5, 1}, {4, 1}}},
+        {"two keyholes",
+         {{0, 0},
+          {6, 0},
+          {6, 3},
+          {0, 3},
+          {0, 0},
+          {1, 1},
+          {1, 2},
+          {2, 2},
+          {2, 1},
+          {1, 1},
+          {0, 0},
+          {4, 1},
+          {4, 2},
+          {5, 2},
+          {5, 1},
+          {4, 1}}},
     };
     return shapes;
 }
 
-std::vector<std::pair<float, float>> rotated(const std::vector<std::pair<float, float>>& xy, size_t start) {
+std::vector<std::pair<float, float>> rotated(const std::vector<std::pair<float, float>>& xy,
+                                             size_t start) {
     std::vector<std::pair<float, float>> out(xy.begin() + long(start), xy.end());
     out.insert(out.end(), xy.begin(), xy.begin() + long(start));
     return out;

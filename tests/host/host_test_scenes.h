@@ -15,7 +15,8 @@ struct HostTriangle {
 };
 
 // A new triangle object with these vertices and triangles.
-TriObject* makeTriObject(const std::vector<Point3>& vertices, const std::vector<HostTriangle>& triangles);
+TriObject* makeTriObject(const std::vector<Point3>& vertices,
+                         const std::vector<HostTriangle>& triangles);
 // The unit square in the xy plane as two triangles whose shared diagonal is invisible.
 TriObject* makeQuadObject();
 // A unit cube: 8 vertices, 6 sides of two triangles each with an invisible diagonal.
@@ -31,7 +32,7 @@ Matrix3 scaling(float x, float y, float z);
 
 // Records the capture's debugger lines for as long as it lives.
 class DebugLines {
-public:
+  public:
     DebugLines();
     ~DebugLines();
     const std::string& text() const;
@@ -54,5 +55,6 @@ struct OutlineShape {
 };
 const std::vector<OutlineShape>& awkwardOutlines();
 // The outline starting at corner `start`; the same outline read backwards.
-std::vector<std::pair<float, float>> rotated(const std::vector<std::pair<float, float>>& xy, size_t start);
+std::vector<std::pair<float, float>> rotated(const std::vector<std::pair<float, float>>& xy,
+                                             size_t start);
 std::vector<std::pair<float, float>> reversed(const std::vector<std::pair<float, float>>& xy);

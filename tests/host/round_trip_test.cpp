@@ -53,7 +53,8 @@ TEST(RoundTrip, CapturedSceneBuildsBackIntoTheSameGeometryAndPlacement) {
         EXPECT_TRUE(found) << "vertex " << i;
     }
     int hidden = 0;
-    for (const Face& f : copy.faces) hidden += 3 - f.getEdgeVis(0) - f.getEdgeVis(1) - f.getEdgeVis(2);
+    for (const Face& f : copy.faces)
+        hidden += 3 - f.getEdgeVis(0) - f.getEdgeVis(1) - f.getEdgeVis(2);
     EXPECT_EQ(hidden, 12);  // one hidden diagonal side per triangle
     auto* multi = cubeCopy->GetMtl();
     ASSERT_NE(multi, nullptr);
@@ -78,7 +79,8 @@ Positions cyclicPositions(const SceneObject& object, int polygon) {
     for (int c = 0; c < p.cornerCount; ++c) {
         const Vec3& v = object.points[p.cornerPoints[c]].position;
         // Rounded, so that the host's float round trip does not tell equal places apart.
-        corners.push_back({std::round(v.x * 1000) / 1000, std::round(v.y * 1000) / 1000, std::round(v.z * 1000) / 1000});
+        corners.push_back({std::round(v.x * 1000) / 1000, std::round(v.y * 1000) / 1000,
+                           std::round(v.z * 1000) / 1000});
     }
     Positions smallest = corners;
     for (size_t start = 1; start < corners.size(); ++start) {
@@ -115,7 +117,8 @@ TEST(RoundTrip, ConcaveAndKeyholePolygonsComeBackWhole) {
     for (const OutlineShape& shape : awkwardOutlines()) {
         for (bool backwards : {false, true}) {
             for (size_t start = 0; start < shape.xy.size(); ++start) {
-                SCOPED_TRACE(shape.name + (backwards ? ", backwards" : "") + ", first corner " + std::to_string(start));
+                SCOPED_TRACE(shape.name + (backwards ? ", backwards" : "") + ", first corner " +
+                             std::to_string(start));
                 Scene model;
                 SceneObject& object = addNamedObject(model, "Shape");
                 addOutline(object, rotated(backwards ? reversed(shape.xy) : shape.xy, start));
@@ -156,7 +159,8 @@ TEST(RoundTrip, PolygonsListedTwiceComeBackTwice) {
 
 // Whether two sides of an outline cross each other inside both (touching at an end is allowed).
 bool sidesCross(const std::vector<std::pair<float, float>>& xy) {
-    auto orient = [](std::pair<float, float> a, std::pair<float, float> b, std::pair<float, float> c) {
+    auto orient = [](std::pair<float, float> a, std::pair<float, float> b,
+                     std::pair<float, float> c) {
         const double v = (double(b.first) - a.first) * (double(c.second) - a.second) -
                          (double(b.second) - a.second) * (double(c.first) - a.first);
         return (v > 0) - (v < 0);
@@ -166,7 +170,8 @@ bool sidesCross(const std::vector<std::pair<float, float>>& xy) {
         for (size_t j = i + 1; j < n; ++j) {
             const auto a = xy[i], b = xy[(i + 1) % n], c = xy[j], d = xy[(j + 1) % n];
             if (a == c || a == d || b == c || b == d) continue;
-            if (orient(a, b, c) * orient(a, b, d) < 0 && orient(c, d, a) * orient(c, d, b) < 0) return true;
+            if (orient(a, b, c) * orient(a, b, d) < 0 && orient(c, d, a) * orient(c, d, b) < 0)
+                return true;
         }
     return false;
 }
@@ -184,7 +189,8 @@ bool insideConvex(const std::vector<std::pair<float, float>>& outline, std::pair
     for (size_t i = 0; i < outline.size(); ++i) {
         const auto a = outline[i], b = outline[(i + 1) % outline.size()];
         if ((double(b.first) - a.first) * (double(p.second) - a.second) -
-                (double(b.second) - a.second) * (double(p.first) - a.first) <= 0)
+                (double(b.second) - a.second) * (double(p.first) - a.first) <=
+            0)
             return false;
     }
     return true;
@@ -199,9 +205,11 @@ TEST(RoundTrip, RandomRingsWithJoinedHolesComeBackWhole) {
     auto loop = [&](int corners, float radius, float turn) {
         std::vector<std::pair<float, float>> xy;
         for (int i = 0; i < corners; ++i) {
-            const float angle = turn + (float(i) + 0.8f * unit(random)) * 6.2831853f / float(corners);
+            const float angle =
+                turn + (float(i) + 0.8f * unit(random)) * 6.2831853f / float(corners);
             const float r = radius * (0.9f + 0.1f * unit(random));
-            xy.emplace_back(std::round(r * std::cos(angle) * 64) / 64, std::round(r * std::sin(angle) * 64) / 64);
+            xy.emplace_back(std::round(r * std::cos(angle) * 64) / 64,
+                            std::round(r * std::sin(angle) * 64) / 64);
         }
         return xy;
     };
@@ -217,7 +225,8 @@ TEST(RoundTrip, RandomRingsWithJoinedHolesComeBackWhole) {
         const size_t firstCorner = size_t(random() % outer.size());
         for (int h = 0; h < holes; ++h) {
             const float centre = 6.2831853f * (float(h) + 0.5f) / float(holes);
-            std::vector<std::pair<float, float>> hole = reversed(loop(3 + int(random() % 4), 2.0f, 0.0f));
+            std::vector<std::pair<float, float>> hole =
+                reversed(loop(3 + int(random() % 4), 2.0f, 0.0f));
             for (auto& [x, y] : hole) {
                 x += 5.0f * std::cos(centre), y += 5.0f * std::sin(centre);
                 inside = inside && insideConvex(outer, {x, y});
@@ -243,7 +252,8 @@ TEST(RoundTrip, RandomRingsWithJoinedHolesComeBackWhole) {
         if (!inside || sidesCross(outline)) continue;  // a hole outside, or a bridge across one
         ++round;
         for (size_t start = 0; start < outline.size(); ++start) {
-            SCOPED_TRACE("round " + std::to_string(round) + ", first corner " + std::to_string(start));
+            SCOPED_TRACE("round " + std::to_string(round) + ", first corner " +
+                         std::to_string(start));
             Scene model;
             addOutline(addNamedObject(model, "Ring"), rotated(outline, start));
             const std::vector<Positions> expected = allPolygons(model.objects[0]);

@@ -54,7 +54,8 @@ void expectTiling(const Outline& outline, const std::vector<CornerTriangle>& tri
     const int n = int(outline.size());
     ASSERT_EQ(int(triangles.size()), n - 2);
     Vec3 normal = newellNormal(outline);
-    const double length = std::sqrt(double(normal.x) * normal.x + double(normal.y) * normal.y + double(normal.z) * normal.z);
+    const double length = std::sqrt(double(normal.x) * normal.x + double(normal.y) * normal.y +
+                                    double(normal.z) * normal.z);
     ASSERT_GT(length, 0);
     normal = Vec3(float(normal.x / length), float(normal.y / length), float(normal.z / length));
     double sum = 0;
@@ -62,8 +63,9 @@ void expectTiling(const Outline& outline, const std::vector<CornerTriangle>& tri
     for (const CornerTriangle& t : triangles) {
         for (int corner : t.corners) ASSERT_TRUE(corner >= 0 && corner < n);
         const double area = twiceArea(outline[size_t(t.corners[0])], outline[size_t(t.corners[1])],
-                                       outline[size_t(t.corners[2])], normal);
-        EXPECT_GT(area, 0) << "triangle " << t.corners[0] << " " << t.corners[1] << " " << t.corners[2];
+                                      outline[size_t(t.corners[2])], normal);
+        EXPECT_GT(area, 0) << "triangle " << t.corners[0] << " " << t.corners[1] << " "
+                           << t.corners[2];
         sum += area;
         for (int i = 0; i < 3; ++i) {
             const int a = t.corners[i], b = t.corners[(i + 1) % 3];
@@ -72,11 +74,13 @@ void expectTiling(const Outline& outline, const std::vector<CornerTriangle>& tri
         }
     }
     EXPECT_NEAR(sum, length, 1e-6 * length) << "the triangles overlap or leave the outline";
-    for (int c = 0; c < n; ++c) EXPECT_EQ((sides[{c, (c + 1) % n}]), 1) << "outline side from corner " << c;
+    for (int c = 0; c < n; ++c)
+        EXPECT_EQ((sides[{c, (c + 1) % n}]), 1) << "outline side from corner " << c;
     for (const auto& [side, uses] : sides) {
         if (side.second == (side.first + 1) % n) continue;
         EXPECT_EQ(uses, 1) << "diagonal " << side.first << "-" << side.second;
-        EXPECT_EQ((sides.count({side.second, side.first})), 1u) << "diagonal " << side.first << "-" << side.second;
+        EXPECT_EQ((sides.count({side.second, side.first})), 1u)
+            << "diagonal " << side.first << "-" << side.second;
     }
 }
 
@@ -99,7 +103,7 @@ TEST(Triangulation, ConvexOutlinesKeepTheFanFromCornerZero) {
     const std::vector<Outline> outlines = {
         flat({{0, 0}, {1, 0}, {1, 1}, {0, 1}}),
         flat({{0, 0}, {2, 0}, {3, 1}, {2, 2}, {0, 2}, {-1, 1}}),
-        flat({{0, 0}, {1, 0}, {2, 0}, {2, 1}, {0, 1}}),  // a straight corner keeps the fan too
+        flat({{0, 0}, {1, 0}, {2, 0}, {2, 1}, {0, 1}}),    // a straight corner keeps the fan too
         standing(flat({{0, 0}, {0, 1}, {1, 1}, {1, 0}})),  // facing the other way
         {Vec3(0, 0, 0), Vec3(1, 0, 0.2f), Vec3(1, 1, 0), Vec3(0, 1, 0.2f)},  // slightly warped
     };
@@ -110,7 +114,8 @@ TEST(Triangulation, ConvexOutlinesKeepTheFanFromCornerZero) {
         ASSERT_EQ(int(triangles.size()), n - 2) << "outline " << i;
         for (int k = 0; k < n - 2; ++k) {
             const CornerTriangle& t = triangles[size_t(k)];
-            EXPECT_EQ((std::vector<int>{t.corners[0], t.corners[1], t.corners[2]}), (std::vector<int>{0, k + 1, k + 2}))
+            EXPECT_EQ((std::vector<int>{t.corners[0], t.corners[1], t.corners[2]}),
+                      (std::vector<int>{0, k + 1, k + 2}))
                 << "outline " << i;
             EXPECT_EQ((std::vector<bool>{t.outline[0], t.outline[1], t.outline[2]}),
                       (std::vector<bool>{k == 0, true, k == n - 3}))
@@ -122,12 +127,13 @@ TEST(Triangulation, ConvexOutlinesKeepTheFanFromCornerZero) {
 // Outlines without a proper inside still give n - 2 triangles on their own corners.
 TEST(Triangulation, DegenerateOutlinesStillGiveTrianglesOnTheirCorners) {
     const std::vector<Outline> outlines = {
-        flat({{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}}),          // on one line
-        flat({{1, 1}, {1, 1}, {1, 1}, {1, 1}}),                  // on one point
-        flat({{0, 0}, {2, 2}, {2, 0}, {0, 2}}),                  // a bow tie, its sides crossing
+        flat({{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}}),            // on one line
+        flat({{1, 1}, {1, 1}, {1, 1}, {1, 1}}),                    // on one point
+        flat({{0, 0}, {2, 2}, {2, 0}, {0, 2}}),                    // a bow tie, its sides crossing
         flat({{0, 0}, {3, 0}, {3, 2}, {1, 2}, {1, -1}, {2, -1}}),  // crossing, not symmetric
-        flat({{0, 2}, {1.2f, -1.6f}, {-1.9f, 0.6f}, {1.9f, 0.6f}, {-1.2f, -1.6f}}),  // pentagram: round twice
-        flat({{0, 0}, {2, 0}, {1, 0}, {1, 1}}),                  // a spike back along a side
+        flat({{0, 2}, {1.2f, -1.6f}, {-1.9f, 0.6f}, {1.9f, 0.6f}, {-1.2f, -1.6f}}),  // pentagram:
+                                                                                     // round twice
+        flat({{0, 0}, {2, 0}, {1, 0}, {1, 1}}),  // a spike back along a side
     };
     PolygonTriangulator triangulator;
     for (size_t i = 0; i < outlines.size(); ++i) {
@@ -154,7 +160,8 @@ Outline star(int points) {
     const double step = 3.14159265358979323846 / points;
     for (int i = 0; i < 2 * points; ++i) {
         const double radius = i % 2 ? 0.5 : 1.0;
-        out.emplace_back(float(radius * std::cos(i * step)), float(radius * std::sin(i * step)), 0.0f);
+        out.emplace_back(float(radius * std::cos(i * step)), float(radius * std::sin(i * step)),
+                         0.0f);
     }
     return out;
 }

@@ -1,17 +1,16 @@
 // Every real object file of the corpus, read by us and by assimp (an independent reader, used here
 // as a test oracle only). Where the two differ by design, the difference is computed and asserted:
 // repeated consecutive corners are removed and polygons left with fewer than three corners dropped;
-// every tag becomes a material, so we have materials for part names and unused tags too; assimp adds
-// a "Default" material for untagged polygons and names unnamed layers "Layer_N".
-// assimp's Debian version cannot read LWOB files, so those are checked against counts taken from
-// the files' own chunks.
-#include <gtest/gtest.h>
-
-#include <assimp/Importer.hpp>
+// every tag becomes a material, so we have materials for part names and unused tags too; assimp
+// adds a "Default" material for untagged polygons and names unnamed layers "Layer_N". assimp's
+// Debian version cannot read LWOB files, so those are checked against counts taken from the files'
+// own chunks.
 #include <assimp/scene.h>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
+#include <assimp/Importer.hpp>
 #include <cmath>
 #include <filesystem>
 #include <set>
@@ -32,7 +31,8 @@ using Position = std::array<long long, 3>;
 
 // Positions compared at a resolution far above float noise, far below any model's detail.
 Position key(float x, float y, float z) {
-    return {std::llround(double(x) * 1e4), std::llround(double(y) * 1e4), std::llround(double(z) * 1e4)};
+    return {std::llround(double(x) * 1e4), std::llround(double(y) * 1e4),
+            std::llround(double(z) * 1e4)};
 }
 
 // Corner positions of a polygon after repeated consecutive corners are collapsed (cyclically).
@@ -154,7 +154,8 @@ std::vector<fs::path> objectFiles(const std::string& type) {
             if (object && name.rfind("unsupported_", 0) != 0 && name != "assimp_invalid_empty.lwo")
                 files.push_back(p);
         }
-    files.erase(std::remove_if(files.begin(), files.end(), [&](const fs::path& f) { return formType(f) != type; }),
+    files.erase(std::remove_if(files.begin(), files.end(),
+                               [&](const fs::path& f) { return formType(f) != type; }),
                 files.end());
     std::sort(files.begin(), files.end());
     return files;
@@ -175,12 +176,15 @@ TEST(CorpusPeer, Lwo2FilesReadLikeAssimpReadsThem) {
         const Summary theirs = summarizeAssimp(*peer);
 
         EXPECT_EQ(ours.polygonSizes, theirs.polygonSizes);
-        EXPECT_TRUE(ours.corners == theirs.corners) << ours.corners.size() << " corners vs " << theirs.corners.size();
+        EXPECT_TRUE(ours.corners == theirs.corners)
+            << ours.corners.size() << " corners vs " << theirs.corners.size();
         ASSERT_EQ(ours.layerNames.size(), theirs.layerNames.size());
         for (const std::string& layer : theirs.layerNames) {
             const bool unnamed = layer.rfind("Layer_", 0) == 0;
             if (!unnamed) {
-                EXPECT_NE(std::find(ours.layerNames.begin(), ours.layerNames.end(), layer), ours.layerNames.end()) << layer;
+                EXPECT_NE(std::find(ours.layerNames.begin(), ours.layerNames.end(), layer),
+                          ours.layerNames.end())
+                    << layer;
             }
         }
         for (const std::string& material : theirs.materials) {
@@ -199,7 +203,8 @@ std::set<std::string> uvMapNames(const fs::path& file) {
     ObjectBytes bytes;
     std::vector<ObjectChunk> chunks;
     std::set<std::string> names;
-    if (!loadObjectFile(file.c_str(), bytes) || !listObjectChunks(bytes.data(), bytes.size(), id4Code("LWO2"), chunks))
+    if (!loadObjectFile(file.c_str(), bytes) ||
+        !listObjectChunks(bytes.data(), bytes.size(), id4Code("LWO2"), chunks))
         return names;
     for (const ObjectChunk& chunk : chunks) {
         if (chunk.id != id4Code("VMAP") && chunk.id != id4Code("VMAD")) continue;
@@ -207,8 +212,8 @@ std::set<std::string> uvMapNames(const fs::path& file) {
         std::uint32_t type;
         std::uint16_t dimension;
         std::string name;
-        if (readId4Code(in, type) == 4 && type == id4Code("TXUV") && readU2(in, &dimension, 1) == 2 &&
-            readS0(in, name) > 0)
+        if (readId4Code(in, type) == 4 && type == id4Code("TXUV") &&
+            readU2(in, &dimension, 1) == 2 && readS0(in, name) > 0)
             names.insert(name);
     }
     return names;
@@ -231,21 +236,23 @@ TEST(CorpusPeer, MapCoordinatesAgreeWithAssimp) {
         for (const std::string& map : maps) {
             bool named = false;
             for (int m = 0; m < scene.materialCount; ++m)
-                named = named || (scene.materials[m].uvMapName && map == scene.materials[m].uvMapName);
+                named =
+                    named || (scene.materials[m].uvMapName && map == scene.materials[m].uvMapName);
             everyMapNamed = everyMapNamed && named;
         }
         if (maps.empty() || (maps.size() > 1 && !everyMapNamed)) continue;
 
         std::multiset<CornerUv> ours, theirs;
         auto corner = [](const aiVector3D& p, float u, float v) {
-            return CornerUv{std::llround(p.x * 1e3), std::llround(p.y * 1e3), std::llround(p.z * 1e3),
-                            std::llround(u * 1e3), std::llround(v * 1e3)};
+            return CornerUv{std::llround(p.x * 1e3), std::llround(p.y * 1e3),
+                            std::llround(p.z * 1e3), std::llround(u * 1e3), std::llround(v * 1e3)};
         };
         for (int o = 0; o < scene.objectCount; ++o) {
             const SceneObject& object = scene.objects[o];
             for (int p = 0; p < object.polygonCount; ++p) {
                 const MeshPolygon& polygon = object.polygons[p];
-                if (polygon.material >= 0 && scene.materials[polygon.material].projection > 0) continue;
+                if (polygon.material >= 0 && scene.materials[polygon.material].projection > 0)
+                    continue;
                 for (int k = 0; k < polygon.cornerCount; ++k) {
                     if (polygon.cornerUvs[k] < 0) continue;
                     const Vec3& v = object.points[polygon.cornerPoints[k]].position;
@@ -264,7 +271,8 @@ TEST(CorpusPeer, MapCoordinatesAgreeWithAssimp) {
             for (unsigned f = 0; f < mesh.mNumFaces; ++f)
                 for (unsigned k = 0; k < mesh.mFaces[f].mNumIndices; ++k) {
                     const unsigned i = mesh.mFaces[f].mIndices[k];
-                    theirs.insert(corner(mesh.mVertices[i], mesh.mTextureCoords[0][i].x, mesh.mTextureCoords[0][i].y));
+                    theirs.insert(corner(mesh.mVertices[i], mesh.mTextureCoords[0][i].x,
+                                         mesh.mTextureCoords[0][i].y));
                 }
         }
         EXPECT_FALSE(ours.empty());
@@ -276,7 +284,8 @@ TEST(CorpusPeer, MapCoordinatesAgreeWithAssimp) {
 }
 
 TEST(CorpusPeer, UnsupportedAndEmptyFilesAreRefused) {
-    for (const char* name : {"lwo2/unsupported_lwo3_sciecode_Cube00-Basic.lwo", "lwo2/assimp_invalid_empty.lwo"}) {
+    for (const char* name :
+         {"lwo2/unsupported_lwo3_sciecode_Cube00-Basic.lwo", "lwo2/assimp_invalid_empty.lwo"}) {
         Scene scene;
         EXPECT_FALSE(readLightWaveObject((Corpus / name).c_str(), scene)) << name;
     }
@@ -321,8 +330,10 @@ LwobCounts countLwob(const ObjectBytes& bytes) {
                 ByteReader sub;
                 in.takeBytes(length, sub);
                 if (id == id4Code("CTEX")) colour = true;
-                if (id == id4Code("DTEX") || id == id4Code("BTEX") || id == id4Code("STEX")) colour = false;
-                if (id == id4Code("TIMG") && colour && readS0(sub, text) > 0) c.images.push_back(text);
+                if (id == id4Code("DTEX") || id == id4Code("BTEX") || id == id4Code("STEX"))
+                    colour = false;
+                if (id == id4Code("TIMG") && colour && readS0(sub, text) > 0)
+                    c.images.push_back(text);
             }
         }
     }

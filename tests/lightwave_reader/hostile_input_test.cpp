@@ -34,10 +34,12 @@ TEST(HostileInput, FuzzerFindingsReadSafely) {
 // Every prefix of a real file is refused or read into a consistent scene; the whole file reads.
 TEST(HostileInput, EveryTruncationOfRealFiles) {
     const char* names[] = {"lwo2/assimp_box_2vc_1unused.lwo", "lwo2/assimp_earth_cylindrical_y.lwo",
-                           "lwo2/nangtani_box3-uv-layers.lwo", "lwob/assimp_lwob_bluewithcylindrictexz.lwo"};
+                           "lwo2/nangtani_box3-uv-layers.lwo",
+                           "lwob/assimp_lwob_bluewithcylindrictexz.lwo"};
     for (const char* name : names) {
         ObjectBytes bytes;
-        ASSERT_TRUE(loadObjectFile((std::string(SUITE_CORPUS_DIR) + "/" + name).c_str(), bytes)) << name;
+        ASSERT_TRUE(loadObjectFile((std::string(SUITE_CORPUS_DIR) + "/" + name).c_str(), bytes))
+            << name;
         const std::size_t step = bytes.size() / 400 + 1;
         for (std::size_t size = 0; size < bytes.size(); size += step) {
             Scene scene;

@@ -1,28 +1,34 @@
 // LWO2 layers, points, polygons and tags; the envelope and what ends a file.
+#include "lightwave/lwo2_reader.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
-#include "lightwave/lwo2_reader.h"
 #include "lightwave/object_reader.h"
 #include "object_bytes.h"
 
 namespace {
 
-bool read(const Bytes& bytes, Scene& scene) { return readLightWaveObjectMemory(bytes.data(), bytes.size(), scene); }
+bool read(const Bytes& bytes, Scene& scene) {
+    return readLightWaveObjectMemory(bytes.data(), bytes.size(), scene);
+}
 
-std::vector<int> cornerPoints(const MeshPolygon& p) { return std::vector<int>(p.cornerPoints, p.cornerPoints + p.cornerCount); }
+std::vector<int> cornerPoints(const MeshPolygon& p) {
+    return std::vector<int>(p.cornerPoints, p.cornerPoints + p.cornerCount);
+}
 
 std::vector<Chunk> cubeChunks(const char* layer = "Cube") {
     Content tags, ptag;
     tags.s0("Box");
     ptag.id4("SURF");
     for (int i = 0; i < 6; ++i) ptag.vx(i).u2(0);
-    return {chunk("TAGS", tags), chunk("LAYR", Content().u2(0).u2(0).vec(0, 0, 0).s0(layer)),
-            chunk("PNTS", cubePoints()), chunk("BBOX", Content().vec(0, 0, 1).vec(1, 1, 2)),
-            chunk("POLS", cubeFaces()), chunk("PTAG", ptag)};
+    return {
+        chunk("TAGS", tags),         chunk("LAYR", Content().u2(0).u2(0).vec(0, 0, 0).s0(layer)),
+        chunk("PNTS", cubePoints()), chunk("BBOX", Content().vec(0, 0, 1).vec(1, 1, 2)),
+        chunk("POLS", cubeFaces()),  chunk("PTAG", ptag)};
 }
 
 TEST(Lwo2Reader, ReadsOneLayerCubeWithItsTag) {
@@ -70,7 +76,8 @@ TEST(Lwo2Reader, EveryLayerIsAnObjectAndTagsAddressItsOwnPolygons) {
     triangle.id4("FACE").u2(3).vx(0).vx(1).vx(2);
     ptag.id4("SURF").vx(0).u2(1);
     chunks[0] = chunk("TAGS", Content().s0("Box").s0("Tri"));
-    chunks.push_back(chunk("LAYR", Content().u2(1).u2(0).vec(0, 0, 0).s0("Second").u2(0)));  // with a parent
+    chunks.push_back(
+        chunk("LAYR", Content().u2(1).u2(0).vec(0, 0, 0).s0("Second").u2(0)));  // with a parent
     chunks.push_back(chunk("PNTS", Content().vec(0, 0, 0).vec(1, 0, 0).vec(0, 1, 0)));
     chunks.push_back(chunk("POLS", triangle));
     chunks.push_back(chunk("PTAG", ptag));
@@ -90,17 +97,34 @@ TEST(Lwo2Reader, EveryLayerIsAnObjectAndTagsAddressItsOwnPolygons) {
 // (over the layer's records) still reach the polygons they number.
 TEST(Lwo2Reader, EmptyPolygonRecordsKeepTheRecordNumbersOfTheOthers) {
     Content first, second, firstTags, secondTags, vmad;
-    first.id4("FACE").u2(0).u2(3).vx(0).vx(1).vx(2).u2(0).u2(0).u2(4).vx(4).vx(5).vx(6).vx(7);  // records 0-4
-    second.id4("FACE").u2(0).u2(3).vx(1).vx(3).vx(5);                                        // records 5-6
+    first.id4("FACE").u2(0).u2(3).vx(0).vx(1).vx(2).u2(0).u2(0).u2(4).vx(4).vx(5).vx(6).vx(
+        7);                                            // records 0-4
+    second.id4("FACE").u2(0).u2(3).vx(1).vx(3).vx(5);  // records 5-6
     firstTags.id4("SURF").vx(0).u2(1).vx(1).u2(1).vx(2).u2(1).vx(4).u2(0);
     secondTags.id4("SURF").vx(1).u2(1).vx(0).u2(0);
     vmad.id4("TXUV").u2(2).s0("uv");
-    vmad.vx(5).vx(6).f4(0.25f).f4(0.75f).vx(4).vx(4).f4(0.5f).f4(0.5f).vx(0).vx(0).f4(1).f4(1).vx(0).vx(3).f4(1).f4(1);
+    vmad.vx(5)
+        .vx(6)
+        .f4(0.25f)
+        .f4(0.75f)
+        .vx(4)
+        .vx(4)
+        .f4(0.5f)
+        .f4(0.5f)
+        .vx(0)
+        .vx(0)
+        .f4(1)
+        .f4(1)
+        .vx(0)
+        .vx(3)
+        .f4(1)
+        .f4(1);
     Scene scene;
     ASSERT_TRUE(read(objectFile("LWO2", {chunk("TAGS", Content().s0("zero").s0("one")),
                                          chunk("LAYR", Content().u2(0).u2(0).vec(0, 0, 0).s0("L")),
-                                         chunk("PNTS", cubePoints()), chunk("POLS", first), chunk("PTAG", firstTags),
-                                         chunk("POLS", second), chunk("PTAG", secondTags), chunk("VMAD", vmad)}),
+                                         chunk("PNTS", cubePoints()), chunk("POLS", first),
+                                         chunk("PTAG", firstTags), chunk("POLS", second),
+                                         chunk("PTAG", secondTags), chunk("VMAD", vmad)}),
                      scene));
     const SceneObject& o = scene.objects[0];
     ASSERT_EQ(o.polygonCount, 3);
@@ -124,10 +148,11 @@ TEST(Lwo2Reader, PolygonFlagsPartTagsAndEveryTagAMaterial) {
     pols.id4("PTCH").u2(0x8004).vx(0).vx(1).vx(2).vx(3);  // flag bits above the corner count
     part.id4("PART").vx(0).u2(0);
     Scene scene;
-    ASSERT_TRUE(read(objectFile("LWO2", {chunk("TAGS", Content().s0("part a").s0("part b")),
-                                         chunk("LAYR", Content().u2(0).u2(0).vec(0, 0, 0).s0("L")),
-                                         chunk("PNTS", cubePoints()), chunk("POLS", pols), chunk("PTAG", part)}),
-                     scene));
+    ASSERT_TRUE(read(
+        objectFile("LWO2", {chunk("TAGS", Content().s0("part a").s0("part b")),
+                            chunk("LAYR", Content().u2(0).u2(0).vec(0, 0, 0).s0("L")),
+                            chunk("PNTS", cubePoints()), chunk("POLS", pols), chunk("PTAG", part)}),
+        scene));
     ASSERT_EQ(scene.objects[0].polygonCount, 1);
     EXPECT_EQ(scene.objects[0].polygons[0].cornerCount, 4);
     EXPECT_EQ(scene.objects[0].polygons[0].material, -1);  // part tags set no material
@@ -167,13 +192,17 @@ TEST(Lwo2Reader, FailsOnMalformedChunksAndForeignEnvelopes) {
         {"empty file", {}},
         {"not a FORM", Bytes{'F', 'O', 'R', 'N', 0, 0, 0, 4, 'L', 'W', 'O', '2'}},
         {"LWO3 form type", objectFile("LWO3", cubeChunks())},
-        {"points not a multiple of 12", objectFile("LWO2", {chunk("LAYR", layer), chunk("PNTS", pointsOf40)})},
-        {"layer with trailing bytes", objectFile("LWO2", {chunk("LAYR", Content().raw(layer.bytes()).u4(0))})},
-        {"polygon running past its chunk", objectFile("LWO2", {chunk("LAYR", layer), chunk("POLS", runaway)})},
+        {"points not a multiple of 12",
+         objectFile("LWO2", {chunk("LAYR", layer), chunk("PNTS", pointsOf40)})},
+        {"layer with trailing bytes",
+         objectFile("LWO2", {chunk("LAYR", Content().raw(layer.bytes()).u4(0))})},
+        {"polygon running past its chunk",
+         objectFile("LWO2", {chunk("LAYR", layer), chunk("POLS", runaway)})},
         {"tag without terminator", objectFile("LWO2", {chunk("TAGS", Content().raw({'a', 'b'}))})},
         {"file ending inside a chunk", Bytes(cube.begin(), cube.end() - 3)},
         {"file ending inside a chunk header", Bytes(cube.begin(), cube.begin() + 12 + 4)},
-        {"chunk claiming 4 GB", objectFile("LWO2", {chunkStated("BBOX", 0xFFFFFFF0LL, Content().vec(0, 0, 0))})},
+        {"chunk claiming 4 GB",
+         objectFile("LWO2", {chunkStated("BBOX", 0xFFFFFFF0LL, Content().vec(0, 0, 0))})},
     };
     for (const Case& c : cases) {
         Scene scene;
@@ -200,11 +229,12 @@ TEST(Lwo2Reader, GeometryBeforeTheFirstLayerGoesToAnObjectOfItsOwn) {
     Content pols;
     pols.id4("FACE").u2(3).vx(0).vx(1).vx(2);
     Scene scene;
-    ASSERT_TRUE(read(objectFile("LWO2", {chunk("PNTS", Content().vec(0, 0, 0).vec(1, 0, 0).vec(0, 1, 0)),
-                                         chunk("POLS", pols), chunk("VMAP", uv),
-                                         chunk("LAYR", Content().u2(0).u2(0).vec(0, 0, 0).s0("Layer")),
-                                         chunk("PNTS", cubePoints()), chunk("POLS", cubeFaces())}),
-                     scene));
+    ASSERT_TRUE(
+        read(objectFile("LWO2", {chunk("PNTS", Content().vec(0, 0, 0).vec(1, 0, 0).vec(0, 1, 0)),
+                                 chunk("POLS", pols), chunk("VMAP", uv),
+                                 chunk("LAYR", Content().u2(0).u2(0).vec(0, 0, 0).s0("Layer")),
+                                 chunk("PNTS", cubePoints()), chunk("POLS", cubeFaces())}),
+             scene));
     ASSERT_EQ(scene.objectCount, 2);
     EXPECT_EQ(scene.objects[0].pointCount, 3);
     ASSERT_EQ(scene.objects[0].polygonCount, 1);
@@ -220,11 +250,13 @@ TEST(Lwo2Reader, IndicesOutsideTheirArraysAreSkipped) {
     pols.id4("FACE").u2(3).vx(0).vx(1).vx(2).u2(3).vx(0).vx(1).vx(70000).u2(3).vx(1).vx(2).vx(3);
     ptag.id4("SURF").vx(0).u2(0).vx(2).u2(7).vx(9).u2(0).vx(70000).u2(0);
     Scene scene;
-    ASSERT_TRUE(read(objectFile("LWO2", {chunk("TAGS", Content().s0("only")),
-                                         chunk("LAYR", Content().u2(0).u2(0).vec(0, 0, 0).s0("L")),
-                                         chunk("PNTS", Content().vec(0, 0, 0).vec(1, 0, 0).vec(0, 1, 0).vec(1, 1, 0)),
-                                         chunk("POLS", pols), chunk("PTAG", ptag)}),
-                     scene));
+    ASSERT_TRUE(read(
+        objectFile("LWO2",
+                   {chunk("TAGS", Content().s0("only")),
+                    chunk("LAYR", Content().u2(0).u2(0).vec(0, 0, 0).s0("L")),
+                    chunk("PNTS", Content().vec(0, 0, 0).vec(1, 0, 0).vec(0, 1, 0).vec(1, 1, 0)),
+                    chunk("POLS", pols), chunk("PTAG", ptag)}),
+        scene));
     const SceneObject& o = scene.objects[0];
     ASSERT_EQ(o.polygonCount, 2);  // the polygon naming a missing point is dropped
     EXPECT_EQ(o.polygons[0].material, 0);

@@ -1,21 +1,29 @@
 // Surfaces, image blocks and clips of LWO2 files.
+#include "lightwave/lwo2_surface.h"
+
 #include <gtest/gtest.h>
 
-#include "lightwave/lwo2_surface.h"
 #include "lightwave/object_reader.h"
 #include "object_bytes.h"
 
 namespace {
 
-bool read(const Bytes& bytes, Scene& scene) { return readLightWaveObjectMemory(bytes.data(), bytes.size(), scene); }
+bool read(const Bytes& bytes, Scene& scene) {
+    return readLightWaveObjectMemory(bytes.data(), bytes.size(), scene);
+}
 
 Content colourBlock(const char* channel, int projection, int axis, int clip, const char* uvMap) {
     Content header, tmap, block;
     header.s0("\x80").sub("CHAN", Content().id4(channel)).sub("ENAB", Content().u2(1));
-    tmap.sub("CNTR", Content().vec(1, 2, 3).vx(0)).sub("SIZE", Content().vec(4, 5, 6).vx(0))
+    tmap.sub("CNTR", Content().vec(1, 2, 3).vx(0))
+        .sub("SIZE", Content().vec(4, 5, 6).vx(0))
         .sub("ROTA", Content().vec(0, 0, 0).vx(0));
-    block.sub("IMAP", header).sub("TMAP", tmap).sub("PROJ", Content().u2(projection))
-        .sub("AXIS", Content().u2(axis)).sub("IMAG", Content().vx(clip)).sub("VMAP", Content().s0(uvMap))
+    block.sub("IMAP", header)
+        .sub("TMAP", tmap)
+        .sub("PROJ", Content().u2(projection))
+        .sub("AXIS", Content().u2(axis))
+        .sub("IMAG", Content().vx(clip))
+        .sub("VMAP", Content().s0(uvMap))
         .sub("WRAP", Content().u2(1).u2(1));
     return block;
 }
@@ -29,8 +37,13 @@ void readSurfaces(Scene& scene, const std::vector<Chunk>& surfaces, const char* 
 
 TEST(Lwo2Surface, BaseColourAndSmoothingOnlyOtherValuesDropped) {
     Content surf;
-    surf.s0("Skin").s0("").sub("COLR", Content().vec(0.2f, 0.4f, 0.6f).vx(0)).sub("TRAN", Content().f4(0.5f).vx(0))
-        .sub("SMAN", Content().f4(0.75f)).sub("SIDE", Content().u2(3)).sub("XXXX", Content().u4(1));
+    surf.s0("Skin")
+        .s0("")
+        .sub("COLR", Content().vec(0.2f, 0.4f, 0.6f).vx(0))
+        .sub("TRAN", Content().f4(0.5f).vx(0))
+        .sub("SMAN", Content().f4(0.75f))
+        .sub("SIDE", Content().u2(3))
+        .sub("XXXX", Content().u4(1));
     Scene scene;
     readSurfaces(scene, {chunk("SURF", surf)}, "Skin");
     const Material& m = scene.materials[0];
@@ -55,14 +68,17 @@ TEST(Lwo2Surface, ASurfaceNoTagNamesDescribesTheFirstMaterialAndNoMaterialMeansS
 TEST(Lwo2Surface, ASurfaceDescribesEveryMaterialOfItsName) {
     // The same name tagged as a part and as a surface: polygons carry the second tag.
     Content surf;
-    surf.s0("torch").s0("").sub("COLR", Content().vec(0.3f, 0.3f, 0.3f).vx(0))
+    surf.s0("torch")
+        .s0("")
+        .sub("COLR", Content().vec(0.3f, 0.3f, 0.3f).vx(0))
         .sub("BLOK", colourBlock("COLR", 5, 0, 2, "uv"));
     Content clip;
     clip.u4(2).sub("STIL", Content().s0("torch.png"));
     Scene scene;
-    ASSERT_TRUE(read(objectFile("LWO2", {chunk("TAGS", Content().s0("torch").s0("other").s0("torch")),
-                                         chunk("SURF", surf), chunk("CLIP", clip)}),
-                     scene));
+    ASSERT_TRUE(
+        read(objectFile("LWO2", {chunk("TAGS", Content().s0("torch").s0("other").s0("torch")),
+                                 chunk("SURF", surf), chunk("CLIP", clip)}),
+             scene));
     for (int m : {0, 2}) {
         EXPECT_FLOAT_EQ(scene.materials[m].color.r, 0.3f) << m;
         EXPECT_STREQ(scene.materials[m].uvMapName, "uv") << m;
@@ -92,7 +108,8 @@ TEST(Lwo2Surface, ColourLayerSetsProjectionImageAndMapping) {
 }
 
 TEST(Lwo2Surface, OtherChannelsAndDisabledLayersKeepOnlyMappingAndMapName) {
-    Content disabled = Content().s0("\x80").sub("CHAN", Content().id4("COLR")).sub("ENAB", Content().u2(0));
+    Content disabled =
+        Content().s0("\x80").sub("CHAN", Content().id4("COLR")).sub("ENAB", Content().u2(0));
     Content disabledBlock;
     disabledBlock.sub("IMAP", disabled).sub("PROJ", Content().u2(0)).sub("IMAG", Content().vx(1));
     for (const Content& block : {colourBlock("BUMP", 1, 1, 3, "bumpmap"), disabledBlock}) {
@@ -136,9 +153,10 @@ TEST(Lwo2Surface, ClipsMakeOneTextureperFileForTheMaterialsUsingThem) {
     anim.u4(3).sub("ISEQ", Content().raw({0, 0}).u2(0).u2(0).u2(0).u2(0).s0("seq").s0(""));
     wild.u4(0xFFFFFFFFu).sub("STIL", Content().s0("wild.png"));  // no image block uses clip -1
     Scene scene;
-    readSurfaces(scene, {chunk("SURF", a), chunk("SURF", b), chunk("CLIP", clip3), chunk("CLIP", clip4),
-                                chunk("CLIP", unused), chunk("CLIP", anim), chunk("CLIP", wild)},
-                               "first");
+    readSurfaces(scene,
+                 {chunk("SURF", a), chunk("SURF", b), chunk("CLIP", clip3), chunk("CLIP", clip4),
+                  chunk("CLIP", unused), chunk("CLIP", anim), chunk("CLIP", wild)},
+                 "first");
     ASSERT_EQ(scene.textureCount, 1);
     EXPECT_STREQ(scene.textures[0].name, "same.png");
     EXPECT_EQ(scene.materials[0].textureSlots[0], 0);
@@ -154,7 +172,8 @@ TEST(Lwo2Surface, TheLastClipNumberIsNotTheAbsentClip) {
     Scene scene;
     readSurfaces(scene, {chunk("SURF", plain), chunk("CLIP", wild)}, "plain");
     EXPECT_EQ(scene.textureCount, 0);
-    for (int m = 0; m < scene.materialCount; ++m) EXPECT_EQ(scene.materials[m].textureSlots[0], -1) << m;
+    for (int m = 0; m < scene.materialCount; ++m)
+        EXPECT_EQ(scene.materials[m].textureSlots[0], -1) << m;
 }
 
 // Fewer than six bytes behind a clip's last sub-chunk are a remainder, skipped like a surface's.
@@ -175,11 +194,13 @@ TEST(Lwo2Surface, AClipEndingInARemainderStillNamesItsImage) {
 TEST(Lwo2Surface, SubChunksAreReadFromTheirStatedEndWhateverTheirHandlerReads) {
     Content surf;
     surf.s0("S").s0("");
-    surf.sub("COLR", Content().vec(0.5f, 0.5f, 0.5f));                          // stated 12: no envelope
-    surf.sub("SMAN", Content().f4(0.25f));                                      // still found
-    surf.sub("DIFF", Content().f4(1).vx(0).u4(0x12345678));                     // longer than read: skipped
-    surf.sub("BLOK", Content().sub("IMAP", Content().s0("\x80").sub("CHAN", Content().id4("COLR")))
-                         .sub("PROJ", Content().u2(2)).subStated("AXIS", 0, Content())
+    surf.sub("COLR", Content().vec(0.5f, 0.5f, 0.5f));       // stated 12: no envelope
+    surf.sub("SMAN", Content().f4(0.25f));                   // still found
+    surf.sub("DIFF", Content().f4(1).vx(0).u4(0x12345678));  // longer than read: skipped
+    surf.sub("BLOK", Content()
+                         .sub("IMAP", Content().s0("\x80").sub("CHAN", Content().id4("COLR")))
+                         .sub("PROJ", Content().u2(2))
+                         .subStated("AXIS", 0, Content())
                          .sub("IMAG", Content().vx(7)));
     surf.raw({1, 2, 3, 4});  // a remainder of fewer than six bytes
     Scene scene;
@@ -196,7 +217,8 @@ TEST(Lwo2Surface, ASubChunkClaimingMoreThanItsSurfaceFailsTheFile) {
     Content surf;
     surf.s0("S").s0("").subStated("COLR", 40, Content().vec(1, 1, 1).vx(0));
     Scene scene;
-    EXPECT_FALSE(read(objectFile("LWO2", {chunk("TAGS", Content().s0("S")), chunk("SURF", surf)}), scene));
+    EXPECT_FALSE(
+        read(objectFile("LWO2", {chunk("TAGS", Content().s0("S")), chunk("SURF", surf)}), scene));
 }
 
 }  // namespace

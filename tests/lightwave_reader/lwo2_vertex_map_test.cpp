@@ -8,7 +8,9 @@
 
 namespace {
 
-bool read(const Bytes& bytes, Scene& scene) { return readLightWaveObjectMemory(bytes.data(), bytes.size(), scene); }
+bool read(const Bytes& bytes, Scene& scene) {
+    return readLightWaveObjectMemory(bytes.data(), bytes.size(), scene);
+}
 
 // Two quads sharing the edge of points 1 and 2: polygon 0 (0, 1, 2, 3) tagged "A", polygon 1
 // (1, 4, 5, 2) tagged "B", and a triangle (2, 5, 6) without a tag. Surface "A" names the UV map
@@ -16,12 +18,27 @@ bool read(const Bytes& bytes, Scene& scene) { return readLightWaveObjectMemory(b
 std::vector<Chunk> twoQuads(const std::vector<Chunk>& maps, bool withSurfaces = true) {
     Content points, pols, ptag;
     for (int i = 0; i < 7; ++i) points.vec(float(i), float(i % 2), 0.0f);
-    pols.id4("FACE").u2(4).vx(0).vx(1).vx(2).vx(3).u2(4).vx(1).vx(4).vx(5).vx(2).u2(3).vx(2).vx(5).vx(6);
+    pols.id4("FACE")
+        .u2(4)
+        .vx(0)
+        .vx(1)
+        .vx(2)
+        .vx(3)
+        .u2(4)
+        .vx(1)
+        .vx(4)
+        .vx(5)
+        .vx(2)
+        .u2(3)
+        .vx(2)
+        .vx(5)
+        .vx(6);
     ptag.id4("SURF").vx(0).u2(0).vx(1).u2(1);
     Content surfaceA;
     surfaceA.s0("A").s0("");
     surfaceA.sub("VCOL", Content().f4(1).vx(0).id4("RGBA").s0("rgbA"));
-    surfaceA.sub("BLOK", Content().sub("IMAP", Content().s0("\x80").sub("CHAN", Content().id4("COLR")))
+    surfaceA.sub("BLOK", Content()
+                             .sub("IMAP", Content().s0("\x80").sub("CHAN", Content().id4("COLR")))
                              .sub("VMAP", Content().s0("uvA")));
     std::vector<Chunk> chunks = {chunk("TAGS", Content().s0("A").s0("B")),
                                  chunk("LAYR", Content().u2(0).u2(0).vec(0, 0, 0).s0("L")),
@@ -35,7 +52,8 @@ std::vector<Chunk> twoQuads(const std::vector<Chunk>& maps, bool withSurfaces = 
 const UvEntry* uvAt(const SceneObject& o, int p, int point) {
     const MeshPolygon& polygon = o.polygons[p];
     for (int k = 0; k < polygon.cornerCount; ++k)
-        if (polygon.cornerPoints[k] == point) return polygon.cornerUvs[k] < 0 ? nullptr : &o.uvs[polygon.cornerUvs[k]];
+        if (polygon.cornerPoints[k] == point)
+            return polygon.cornerUvs[k] < 0 ? nullptr : &o.uvs[polygon.cornerUvs[k]];
     return nullptr;
 }
 
@@ -48,7 +66,8 @@ const Color4* colorAt(const SceneObject& o, int p, int point) {
 
 TEST(Lwo2VertexMaps, PointMapGivesEveryCornerOfThePointItsFlippedCoordinate) {
     Content vmap;
-    vmap.id4("TXUV").u2(2).s0("other").vx(2).f4(0.25f).f4(0.75f).vx(99).f4(1).f4(1);  // point 99: skipped
+    vmap.id4("TXUV").u2(2).s0("other").vx(2).f4(0.25f).f4(0.75f).vx(99).f4(1).f4(
+        1);  // point 99: skipped
     Scene scene;
     ASSERT_TRUE(read(objectFile("LWO2", twoQuads({chunk("VMAP", vmap)}, false)), scene));
     const SceneObject& o = scene.objects[0];
@@ -80,7 +99,17 @@ TEST(Lwo2VertexMaps, AMapNoSurfaceNamesLeavesThePolygonsOfASurfaceWhoseMapTheObj
     Content named, unnamed, unnamedCorners;
     named.id4("TXUV").u2(2).s0("uvA").vx(2).f4(0.5f).f4(0.5f);
     unnamed.id4("TXUV").u2(2).s0("wood").vx(2).f4(0.125f).f4(0.0f);
-    unnamedCorners.id4("TXUV").u2(2).s0("wood").vx(1).vx(0).f4(0.25f).f4(0.0f).vx(1).vx(1).f4(0.25f).f4(0.0f);
+    unnamedCorners.id4("TXUV")
+        .u2(2)
+        .s0("wood")
+        .vx(1)
+        .vx(0)
+        .f4(0.25f)
+        .f4(0.0f)
+        .vx(1)
+        .vx(1)
+        .f4(0.25f)
+        .f4(0.0f);
     struct Case {
         const char* what;
         std::vector<Chunk> maps;
@@ -88,18 +117,37 @@ TEST(Lwo2VertexMaps, AMapNoSurfaceNamesLeavesThePolygonsOfASurfaceWhoseMapTheObj
         float cornerA, cornerB;              // u at point 1 (-1: none)
     };
     const Case cases[] = {
-        {"named map first", {chunk("VMAP", named), chunk("VMAP", unnamed), chunk("VMAD", unnamedCorners)},
-         0.5f, 0.125f, 0.125f, -1.0f, 0.25f},
-        {"unnamed map first", {chunk("VMAP", unnamed), chunk("VMAP", named)}, 0.5f, 0.125f, 0.5f, -1.0f, -1.0f},
-        {"object without the named map", {chunk("VMAP", unnamed), chunk("VMAD", unnamedCorners)},
-         0.125f, 0.125f, 0.125f, 0.25f, 0.25f},
+        {"named map first",
+         {chunk("VMAP", named), chunk("VMAP", unnamed), chunk("VMAD", unnamedCorners)},
+         0.5f,
+         0.125f,
+         0.125f,
+         -1.0f,
+         0.25f},
+        {"unnamed map first",
+         {chunk("VMAP", unnamed), chunk("VMAP", named)},
+         0.5f,
+         0.125f,
+         0.5f,
+         -1.0f,
+         -1.0f},
+        {"object without the named map",
+         {chunk("VMAP", unnamed), chunk("VMAD", unnamedCorners)},
+         0.125f,
+         0.125f,
+         0.125f,
+         0.25f,
+         0.25f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Scene scene;
         ASSERT_TRUE(read(objectFile("LWO2", twoQuads(c.maps)), scene));
         const SceneObject& o = scene.objects[0];
-        const auto u = [&](int p, int point) { const UvEntry* uv = uvAt(o, p, point); return uv ? uv->u : -1.0f; };
+        const auto u = [&](int p, int point) {
+            const UvEntry* uv = uvAt(o, p, point);
+            return uv ? uv->u : -1.0f;
+        };
         EXPECT_FLOAT_EQ(u(0, 2), c.surfaceA);
         EXPECT_FLOAT_EQ(u(1, 2), c.surfaceB);
         EXPECT_FLOAT_EQ(u(2, 2), c.untagged);
@@ -111,9 +159,11 @@ TEST(Lwo2VertexMaps, AMapNoSurfaceNamesLeavesThePolygonsOfASurfaceWhoseMapTheObj
 TEST(Lwo2VertexMaps, CornerMapOverridesThePointMapForOnePolygonOnly) {
     Content vmap, vmad;
     vmap.id4("TXUV").u2(2).s0("any").vx(1).f4(0.1f).f4(0.1f).vx(2).f4(0.2f).f4(0.2f);
-    vmad.id4("TXUV").u2(2).s0("any").vx(2).vx(1).f4(0.9f).f4(0.0f).vx(2).vx(50).f4(0).f4(0);  // polygon 50: skipped
+    vmad.id4("TXUV").u2(2).s0("any").vx(2).vx(1).f4(0.9f).f4(0.0f).vx(2).vx(50).f4(0).f4(
+        0);  // polygon 50: skipped
     Scene scene;
-    ASSERT_TRUE(read(objectFile("LWO2", twoQuads({chunk("VMAP", vmap), chunk("VMAD", vmad)}, false)), scene));
+    ASSERT_TRUE(read(
+        objectFile("LWO2", twoQuads({chunk("VMAP", vmap), chunk("VMAD", vmad)}, false)), scene));
     const SceneObject& o = scene.objects[0];
     EXPECT_EQ(o.uvCount, 3);
     EXPECT_FLOAT_EQ(uvAt(o, 0, 2)->u, 0.2f);
@@ -129,7 +179,9 @@ TEST(Lwo2VertexMaps, ColourMapsKeepAlphaUnlessGivenAndFollowTheSurfaceMapName) {
     rgba.id4("RGBA").u2(4).s0("rgbA").vx(1).f4(0.1f).f4(0.2f).f4(0.3f).f4(0.4f);
     vmad.id4("RGBA").u2(3).s0("rgbA").vx(2).vx(0).f4(1).f4(0).f4(0);
     Scene scene;
-    ASSERT_TRUE(read(objectFile("LWO2", twoQuads({chunk("VMAP", rgb), chunk("VMAP", rgba), chunk("VMAD", vmad)})), scene));
+    ASSERT_TRUE(read(objectFile("LWO2", twoQuads({chunk("VMAP", rgb), chunk("VMAP", rgba),
+                                                  chunk("VMAD", vmad)})),
+                     scene));
     const SceneObject& o = scene.objects[0];
     const Color4* c = colorAt(o, 0, 0);
     EXPECT_FLOAT_EQ(c->r, 0.5f);
@@ -149,7 +201,8 @@ TEST(Lwo2VertexMaps, OtherMapTypesAndTruncatedEntries) {
     weight.id4("WGHT").u2(1).s0("w").vx(0).f4(1);
     cut.id4("TXUV").u2(2).s0("uv").vx(0).f4(1);  // the second value is missing
     Scene scene;
-    EXPECT_TRUE(read(objectFile("LWO2", twoQuads({chunk("VMAP", weight), chunk("VMAD", weight)})), scene));
+    EXPECT_TRUE(
+        read(objectFile("LWO2", twoQuads({chunk("VMAP", weight), chunk("VMAD", weight)})), scene));
     EXPECT_EQ(scene.objects[0].uvCount, 0);
     EXPECT_FALSE(read(objectFile("LWO2", twoQuads({chunk("VMAP", cut)})), scene));
 }

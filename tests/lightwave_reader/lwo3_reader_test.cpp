@@ -40,21 +40,34 @@ std::vector<Chunk> cubeGeometry() {
 
 // One node of a surface's graph: its server name and its "NTAG" form with kind, name and data.
 Content node(const char* kind, const char* name, const Content& data) {
-    return Content().item("NSRV", Content().s0(kind)).form(
-        "NTAG", Content().item("NRNM", Content().s0(kind)).item("NNME", Content().s0(name)).form("NDTA", data));
+    return Content()
+        .item("NSRV", Content().s0(kind))
+        .form("NTAG", Content()
+                          .item("NRNM", Content().s0(kind))
+                          .item("NNME", Content().s0(name))
+                          .form("NDTA", data));
 }
 
 // Attributes ("ATTR" for a material node, "SATR" for the surface's own) holding a colour entry,
 // with the image blocks `texture` (a "TXTR" form) when given, and an entry no reader knows.
-Content attributes(const char* type, double r, double g, double b, const Content& texture = Content()) {
+Content attributes(const char* type, double r, double g, double b,
+                   const Content& texture = Content()) {
     Content value;
     value.item("    ", Content().s0("vparam3"))
         .form("VALU", Content().item("    ", Content().u4(3).f8(r).f8(g).f8(b)))
         .raw(texture.bytes());
     Content entries;
-    entries.form("ENTR", Content().item("NAME", Content().s0("Roughness")).form("VALU", Content().item("    ", Content().u4(9))))
-        .form("ENTR", Content().item("NAME", Content().s0("Color")).item("FLAG", Content().u4(0)).form("VALU", value));
-    return Content().form(type, Content().form("META", Content().item("VERS", Content().u4(1)).form("ADAT", entries)));
+    entries
+        .form("ENTR", Content()
+                          .item("NAME", Content().s0("Roughness"))
+                          .form("VALU", Content().item("    ", Content().u4(9))))
+        .form("ENTR", Content()
+                          .item("NAME", Content().s0("Color"))
+                          .item("FLAG", Content().u4(0))
+                          .form("VALU", value));
+    return Content().form(
+        type,
+        Content().form("META", Content().item("VERS", Content().u4(1)).form("ADAT", entries)));
 }
 
 // An image node's data: the image as an embedded clip, projection, axis, UV map name (stored with
@@ -64,13 +77,17 @@ Content imageData(const char* file, int projection, int axis, const char* uvMap)
     Bytes padded(name.begin(), name.end());
     padded.resize(padded.size() + 4, 0);
     const auto vector = [](float x, float y, float z) {
-        return Content().form("VPRM", Content().item("    ", Content().u4(3).u4(0)).form(
-                                          "VPVL", Content().item("    ", Content().vec(x, y, z).vx(0))));
+        return Content().form(
+            "VPRM", Content()
+                        .item("    ", Content().u4(3).u4(0))
+                        .form("VPVL", Content().item("    ", Content().vec(x, y, z).vx(0))));
     };
     return Content()
         .form("IBGC", Content().item("XXXX", Content().u4(7)))
-        .form("IIMG", Content().form("CLIP", Content().form("STIL", Content().item("    ", Content().s0(file)))
-                                                  .item("FLAG", Content().u4(0x80))))
+        .form("IIMG",
+              Content().form("CLIP", Content()
+                                         .form("STIL", Content().item("    ", Content().s0(file)))
+                                         .item("FLAG", Content().u4(0x80))))
         .item("IMAP", Content().u4(std::uint32_t(projection)))
         .item("IAXS", Content().u4(std::uint32_t(axis)))
         .form("IPOS", vector(1, 2, 3))
@@ -80,17 +97,22 @@ Content imageData(const char* file, int projection, int axis, const char* uvMap)
 
 // An image block of a colour attribute, as LWO2's "BLOK" with nested forms.
 Content imageBlock(int projection, int axis, int clip, const char* uvMap, bool enabled = true) {
-    const auto values = [](float x, float y, float z) { return Content().item("    ", Content().vec(x, y, z).vx(0)); };
+    const auto values = [](float x, float y, float z) {
+        return Content().item("    ", Content().vec(x, y, z).vx(0));
+    };
     Content header;
-    header.item("    ", Content().u2(0x8000)).item("CHAN", Content().id4("txtr")).item("ENAB", Content().u2(enabled ? 1 : 0));
+    header.item("    ", Content().u2(0x8000))
+        .item("CHAN", Content().id4("txtr"))
+        .item("ENAB", Content().u2(enabled ? 1 : 0));
     return Content().form(
-        "BLOK", Content()
-                    .form("IMAP", header)
-                    .form("TMAP", Content().form("CNTR", values(1, 2, 3)).form("SIZE", values(4, 5, 6)))
-                    .item("PROJ", Content().u2(projection))
-                    .item("AXIS", Content().u2(axis))
-                    .item("IMAG", Content().vx(clip))
-                    .item("VMAP", Content().s0(uvMap)));
+        "BLOK",
+        Content()
+            .form("IMAP", header)
+            .form("TMAP", Content().form("CNTR", values(1, 2, 3)).form("SIZE", values(4, 5, 6)))
+            .item("PROJ", Content().u2(projection))
+            .item("AXIS", Content().u2(axis))
+            .item("IMAG", Content().vx(clip))
+            .item("VMAP", Content().s0(uvMap)));
 }
 
 Content connection(const char* node, const char* input, const char* source, const char* output) {
@@ -102,20 +124,29 @@ Content connection(const char* node, const char* input, const char* source, cons
 }
 
 // A top-level "FORM" "SURF" chunk: name, smoothing, an unknown item and the node graph.
-Chunk surface(const char* name, const Content& nodes, const Content& connections, float smoothing = 0.5f) {
+Chunk surface(const char* name, const Content& nodes, const Content& connections,
+              float smoothing = 0.5f) {
     Content graph;
-    graph.form("NROT", Content().item("NZOM", Content().f4(1))).item("NVER", Content().u4(1))
-        .form("NNDS", nodes).form("NCON", connections);
+    graph.form("NROT", Content().item("NZOM", Content().f4(1)))
+        .item("NVER", Content().u4(1))
+        .form("NNDS", nodes)
+        .form("NCON", connections);
     Content form;
-    form.id4("SURF").item("    ", Content().s0(name).s0("")).item("SMAN", Content().f4(smoothing))
-        .item("VERS", Content().u4(0x70D)).form("NODS", graph)
+    form.id4("SURF")
+        .item("    ", Content().s0(name).s0(""))
+        .item("SMAN", Content().f4(smoothing))
+        .item("VERS", Content().u4(0x70D))
+        .form("NODS", graph)
         .form("SSHA", Content().item("SSHN", Content().s0("Photoreal Integrator")));
     return chunk("FORM", form);
 }
 
 Chunk clip(int number, const char* file) {
-    return chunk("FORM", Content().id4("CLIP").item("    ", Content().u4(std::uint32_t(number)))
-                             .form("STIL", Content().item("    ", Content().s0(file))).item("FLAG", Content().u4(0)));
+    return chunk("FORM", Content()
+                             .id4("CLIP")
+                             .item("    ", Content().u4(std::uint32_t(number)))
+                             .form("STIL", Content().item("    ", Content().s0(file)))
+                             .item("FLAG", Content().u4(0)));
 }
 
 Bytes lwo3(std::vector<Chunk> extra) {
@@ -125,7 +156,8 @@ Bytes lwo3(std::vector<Chunk> extra) {
 }
 
 std::size_t offsetOf(const Bytes& bytes, const std::string& marker) {
-    return std::size_t(std::search(bytes.begin(), bytes.end(), marker.begin(), marker.end()) - bytes.begin());
+    return std::size_t(std::search(bytes.begin(), bytes.end(), marker.begin(), marker.end()) -
+                       bytes.begin());
 }
 
 TEST(Lwo3Reader, GeometryChunksReadAsInAnLwo2File) {
@@ -141,7 +173,8 @@ TEST(Lwo3Reader, GeometryChunksReadAsInAnLwo2File) {
     ASSERT_EQ(b.pointCount, a.pointCount);
     ASSERT_EQ(b.polygonCount, 6);
     ASSERT_EQ(b.uvCount, a.uvCount);
-    for (int i = 0; i < a.pointCount; ++i) EXPECT_EQ(b.points[i].position.z, a.points[i].position.z);
+    for (int i = 0; i < a.pointCount; ++i)
+        EXPECT_EQ(b.points[i].position.z, a.points[i].position.z);
     for (int p = 0; p < a.polygonCount; ++p) {
         EXPECT_EQ(b.polygons[p].material, a.polygons[p].material);
         for (int k = 0; k < 4; ++k) {
@@ -167,7 +200,8 @@ TEST(Lwo3Reader, ColourAndImageComeFromTheMaterialNodeAndTheImageOnItsColourInpu
     nodes.raw(node("Surface", "Surface", Content()).bytes())
         .raw(node("Standard", "Standard (1)", attributes("SATR", 0.9, 0.9, 0.9)).bytes())
         .raw(node("Noise", "Noise (1)", Content().item("NOIS", Content().u4(1))).bytes())
-        .raw(node("Principled BSDF", "Principled BSDF (1)", attributes("ATTR", 0.25, 0.5, 0.75)).bytes())
+        .raw(node("Principled BSDF", "Principled BSDF (1)", attributes("ATTR", 0.25, 0.5, 0.75))
+                 .bytes())
         .raw(node("Image", "Image (1)", imageData("Images/grid.png", 5, 2, "uv")).bytes());
     Content connections;
     connections.raw(connection("Surface", "Material", "Principled BSDF (1)", "Material").bytes())
@@ -196,13 +230,18 @@ TEST(Lwo3Reader, ColourAndImageComeFromTheMaterialNodeAndTheImageOnItsColourInpu
 // last enabled image block wins; a switched-off one gives nothing.
 TEST(Lwo3Reader, TheSurfacesOwnAttributesGiveColourAndAProjectedImageThroughItsClip) {
     Content texture;
-    texture.form("TXTR", Content().raw(imageBlock(5, 2, 7, "uv").bytes()).raw(imageBlock(1, 1, 3, "uv").bytes())
+    texture.form("TXTR", Content()
+                             .raw(imageBlock(5, 2, 7, "uv").bytes())
+                             .raw(imageBlock(1, 1, 3, "uv").bytes())
                              .raw(imageBlock(2, 0, 9, "uv", false).bytes()));
     Content nodes;
     nodes.raw(node("Surface", "Surface", Content()).bytes())
-        .raw(node("Standard", "Standard (1)", attributes("SATR", 0.125, 0.25, 0.5, texture)).bytes());
+        .raw(node("Standard", "Standard (1)", attributes("SATR", 0.125, 0.25, 0.5, texture))
+                 .bytes());
     Scene scene;
-    ASSERT_TRUE(read(lwo3({surface("Wood", nodes, Content()), clip(7, "seven.png"), clip(3, "Images/wood.png")}), scene))
+    ASSERT_TRUE(read(
+        lwo3({surface("Wood", nodes, Content()), clip(7, "seven.png"), clip(3, "Images/wood.png")}),
+        scene))
         << lastFailure();
     const Material& m = scene.materials[1];
     EXPECT_FLOAT_EQ(m.color.g, 0.25f);
@@ -217,7 +256,8 @@ TEST(Lwo3Reader, TheSurfacesOwnAttributesGiveColourAndAProjectedImageThroughItsC
     const SceneObject& o = scene.objects[0];
     for (int p = 0; p < o.polygonCount; ++p) {
         if (o.polygons[p].material != 1) continue;
-        for (int k = 0; k < o.polygons[p].cornerCount; ++k) EXPECT_GE(o.polygons[p].cornerUvs[k], 0);
+        for (int k = 0; k < o.polygons[p].cornerCount; ++k)
+            EXPECT_GE(o.polygons[p].cornerUvs[k], 0);
     }
 }
 
@@ -235,15 +275,27 @@ TEST(Lwo3Reader, BrokenGraphsGiveNoImageAndNoFailure) {
         .raw(node("Image", "Img", imageData("a.png", 5, 2, "uv")).bytes());
     const Case cases[] = {
         {"material node missing", connection("Surface", "Material", "Ghost", "Material"), -1},
-        {"colour from a missing node", Content().raw(connection("Surface", "Material", "Mat", "Material").bytes())
-                                           .raw(connection("Mat", "Color", "Ghost", "Color").bytes()), 0.5f},
-        {"colour from itself", Content().raw(connection("Surface", "Material", "Mat", "Material").bytes())
-                                   .raw(connection("Mat", "Color", "Mat", "Material").bytes()), 0.5f},
-        {"a loop through the surface", Content().raw(connection("Surface", "Material", "Mat", "Material").bytes())
-                                           .raw(connection("Mat", "Color", "Surface", "Material").bytes())
-                                           .raw(connection("Img", "Color", "Mat", "Material").bytes()), 0.5f},
-        {"the image on another input", Content().raw(connection("Surface", "Material", "Mat", "Material").bytes())
-                                           .raw(connection("Mat", "Normal", "Img", "Color").bytes()), 0.5f},
+        {"colour from a missing node",
+         Content()
+             .raw(connection("Surface", "Material", "Mat", "Material").bytes())
+             .raw(connection("Mat", "Color", "Ghost", "Color").bytes()),
+         0.5f},
+        {"colour from itself",
+         Content()
+             .raw(connection("Surface", "Material", "Mat", "Material").bytes())
+             .raw(connection("Mat", "Color", "Mat", "Material").bytes()),
+         0.5f},
+        {"a loop through the surface",
+         Content()
+             .raw(connection("Surface", "Material", "Mat", "Material").bytes())
+             .raw(connection("Mat", "Color", "Surface", "Material").bytes())
+             .raw(connection("Img", "Color", "Mat", "Material").bytes()),
+         0.5f},
+        {"the image on another input",
+         Content()
+             .raw(connection("Surface", "Material", "Mat", "Material").bytes())
+             .raw(connection("Mat", "Normal", "Img", "Color").bytes()),
+         0.5f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -267,19 +319,27 @@ TEST(Lwo3Reader, NestedItemsThatRunPastTheirFormAreRefusedWithTheirOffset) {
     };
     Content longNode;
     longNode.item("NSRV", Content().s0("Mark"), 4000);
-    Content longEntry = Content().form("SATR", Content().form("META", Content().form(
-                                                   "ADAT", Content().item("NAME", Content().s0("Color"), 99))));
+    Content longEntry = Content().form(
+        "SATR",
+        Content().form("META",
+                       Content().form("ADAT", Content().item("NAME", Content().s0("Color"), 99))));
     Content shortForm;
     shortForm.item("FORM", Content().raw({'Q', 'Q'}));
     Content emptyMaterial = node("Surface", "Surface", Content());
     const Case cases[] = {
-        {"node list", surface("Skin", longNode, Content()), "NSRV", "' chunk at byte %d runs past its 'NNDS' form (4000 bytes stated"},
+        {"node list", surface("Skin", longNode, Content()), "NSRV",
+         "' chunk at byte %d runs past its 'NNDS' form (4000 bytes stated"},
         {"attributes of the material node",
-         surface("Skin", Content().raw(emptyMaterial.bytes()).raw(node("Standard", "S", longEntry).bytes()), Content()),
+         surface("Skin",
+                 Content().raw(emptyMaterial.bytes()).raw(node("Standard", "S", longEntry).bytes()),
+                 Content()),
          "NAME", "' chunk at byte %d runs past its 'ADAT' form (99 bytes stated"},
-        {"connections", surface("Skin", Content(), Content().item("INME", Content().s0("Mark"), 70000)), "INME",
+        {"connections",
+         surface("Skin", Content(), Content().item("INME", Content().s0("Mark"), 70000)), "INME",
          "' chunk at byte %d runs past its 'NCON' form (70000 bytes stated"},
-        {"clip", chunk("FORM", Content().id4("CLIP").item("    ", Content().u4(1)).raw(shortForm.bytes())), std::string("FORM\0\0\0\2QQ", 10),
+        {"clip",
+         chunk("FORM", Content().id4("CLIP").item("    ", Content().u4(1)).raw(shortForm.bytes())),
+         std::string("FORM\0\0\0\2QQ", 10),
          "the form at byte %d is too short to hold its type (2 bytes)"},
     };
     for (const Case& c : cases) {

@@ -1,16 +1,19 @@
 // LWOB objects: points, surface-numbered polygons with detail polygons, surfaces and textures.
+#include "lightwave/lwob_reader.h"
+
 #include <gtest/gtest.h>
 
 #include <utility>
 #include <vector>
 
-#include "lightwave/lwob_reader.h"
 #include "lightwave/object_reader.h"
 #include "object_bytes.h"
 
 namespace {
 
-bool read(const Bytes& bytes, Scene& scene) { return readLightWaveObjectMemory(bytes.data(), bytes.size(), scene); }
+bool read(const Bytes& bytes, Scene& scene) {
+    return readLightWaveObjectMemory(bytes.data(), bytes.size(), scene);
+}
 
 Content words(std::initializer_list<int> values) {
     Content c;
@@ -36,7 +39,8 @@ std::vector<std::vector<int>> polygons(const Scene& scene, std::vector<int>* mat
     const SceneObject& o = scene.objects[0];
     for (int p = 0; p < o.polygonCount; ++p) {
         // Corners back in file order, to compare with the words.
-        std::vector<int> c(o.polygons[p].cornerPoints, o.polygons[p].cornerPoints + o.polygons[p].cornerCount);
+        std::vector<int> c(o.polygons[p].cornerPoints,
+                           o.polygons[p].cornerPoints + o.polygons[p].cornerCount);
         out.emplace_back(c.rbegin(), c.rend());
         if (materials) materials->push_back(o.polygons[p].material);
     }
@@ -52,20 +56,36 @@ TEST(LwobReader, PolygonRecordsDetailPolygonsAndSurfaceNumbers) {
         std::vector<int> materials;
     } cases[] = {
         {"surface two", 2, words({4, 0, 1, 2, 3, 2}), {{0, 1, 2, 3}}, {1}},
-        {"detail polygons", 1, words({3, 0, 1, 2, 0xFFFF, 2, 3, 4, 5, 6, 1, 3, 6, 7, 8, 1}),
-         {{0, 1, 2}, {4, 5, 6}, {6, 7, 8}}, {0, 0, 0}},
-        {"number above the surfaces is a corner", 2, words({3, 0, 1, 2, 5, 1}), {{0, 1, 2, 5}}, {0}},
+        {"detail polygons",
+         1,
+         words({3, 0, 1, 2, 0xFFFF, 2, 3, 4, 5, 6, 1, 3, 6, 7, 8, 1}),
+         {{0, 1, 2}, {4, 5, 6}, {6, 7, 8}},
+         {0, 0, 0}},
+        {"number above the surfaces is a corner",
+         2,
+         words({3, 0, 1, 2, 5, 1}),
+         {{0, 1, 2, 5}},
+         {0}},
         {"one corner", 1, words({1, 7, 1}), {}, {}},
-        {"surface 0 and beyond", 1, words({3, 0, 1, 2, 0, 3, 1, 2, 3, 0xFFF0, 0}), {{0, 1, 2}, {1, 2, 3}}, {-1, -1}},
+        {"surface 0 and beyond",
+         1,
+         words({3, 0, 1, 2, 0, 3, 1, 2, 3, 0xFFF0, 0}),
+         {{0, 1, 2}, {1, 2, 3}},
+         {-1, -1}},
         {"runs past the chunk", 1, words({3, 0, 1, 2, 1, 3, 4, 5}), {{0, 1, 2}}, {0}},
-        {"count above 32767", 1, words({3, 1, 2, 3, 1, 0x8001, 1, 3, 1, 2, 3, 1}), {{1, 2, 3}}, {0}},
+        {"count above 32767",
+         1,
+         words({3, 1, 2, 3, 1, 0x8001, 1, 3, 1, 2, 3, 1}),
+         {{1, 2, 3}},
+         {0}},
         {"missing point", 1, words({3, 0, 1, 40, 1, 3, 1, 2, 3, 1}), {{1, 2, 3}}, {0}},
     };
     for (const Case& c : cases) {
         Scene scene;
-        ASSERT_TRUE(read(objectFile("LWOB", {chunk("PNTS", points(9)), chunk("SRFS", srfs(c.surfaces)),
-                                             chunk("POLS", c.pols)}),
-                         scene))
+        ASSERT_TRUE(
+            read(objectFile("LWOB", {chunk("PNTS", points(9)), chunk("SRFS", srfs(c.surfaces)),
+                                     chunk("POLS", c.pols)}),
+                 scene))
             << c.what;
         ASSERT_EQ(scene.objectCount, 1);
         EXPECT_STREQ(scene.objects[0].name, "Default");
@@ -86,15 +106,22 @@ TEST(LwobReader, TwoCornerPolygonsAreMadeAndThenRemovedAsDegenerate) {
 
 TEST(LwobReader, ColourTextureOfASurface) {
     Content surf;
-    surf.s0("one").sub("COLR", Content().raw({255, 128, 0, 0})).sub("SMAN", Content().f4(0.5f))
-        .sub("CTEX", Content().s0("Planar Image Map")).sub("TFLG", Content().u2(2))
-        .sub("TSIZ", Content().vec(1, 2, 3)).sub("TCTR", Content().vec(4, 5, 6)).sub("TIMG", Content().s0("wood.iff"))
-        .sub("DTEX", Content().s0("Planar Image Map")).sub("TSIZ", Content().vec(9, 9, 9))
+    surf.s0("one")
+        .sub("COLR", Content().raw({255, 128, 0, 0}))
+        .sub("SMAN", Content().f4(0.5f))
+        .sub("CTEX", Content().s0("Planar Image Map"))
+        .sub("TFLG", Content().u2(2))
+        .sub("TSIZ", Content().vec(1, 2, 3))
+        .sub("TCTR", Content().vec(4, 5, 6))
+        .sub("TIMG", Content().s0("wood.iff"))
+        .sub("DTEX", Content().s0("Planar Image Map"))
+        .sub("TSIZ", Content().vec(9, 9, 9))
         .sub("TIMG", Content().s0("other.iff"));
     Scene scene;
-    ASSERT_TRUE(read(objectFile("LWOB", {chunk("PNTS", points(4)), chunk("SRFS", srfs(1)),
-                                         chunk("POLS", words({4, 0, 1, 2, 3, 1})), chunk("SURF", surf)}),
-                     scene));
+    ASSERT_TRUE(
+        read(objectFile("LWOB", {chunk("PNTS", points(4)), chunk("SRFS", srfs(1)),
+                                 chunk("POLS", words({4, 0, 1, 2, 3, 1})), chunk("SURF", surf)}),
+             scene));
     const Material& m = scene.materials[0];
     EXPECT_FLOAT_EQ(m.color.r, 1.0f);
     EXPECT_FLOAT_EQ(m.color.g, 0.5019608f);
@@ -120,16 +147,19 @@ TEST(LwobReader, ColourTextureOfASurface) {
 // image maps gives -1, also after an image map, and its image is still the colour texture.
 TEST(LwobReader, ColourTextureTypesGiveTheirProjection) {
     const std::vector<std::pair<const char*, int>> types = {
-        {"Planar Image Map", 1},  {"Cylindrical Image Map", 2}, {"Spherical Image Map", 3},
-        {"Cubic Image Map", -1},  {"Front Projection Image Map", -1}, {"", -1}};
+        {"Planar Image Map", 1}, {"Cylindrical Image Map", 2},       {"Spherical Image Map", 3},
+        {"Cubic Image Map", -1}, {"Front Projection Image Map", -1}, {"", -1}};
     for (const auto& [type, projection] : types) {
         Content surf;
-        surf.s0("one").sub("CTEX", Content().s0("Planar Image Map")).sub("CTEX", Content().s0(type))
+        surf.s0("one")
+            .sub("CTEX", Content().s0("Planar Image Map"))
+            .sub("CTEX", Content().s0(type))
             .sub("TIMG", Content().s0("wood.iff"));
         Scene scene;
-        ASSERT_TRUE(read(objectFile("LWOB", {chunk("PNTS", points(3)), chunk("SRFS", srfs(1)),
-                                             chunk("POLS", words({3, 0, 1, 2, 1})), chunk("SURF", surf)}),
-                         scene));
+        ASSERT_TRUE(
+            read(objectFile("LWOB", {chunk("PNTS", points(3)), chunk("SRFS", srfs(1)),
+                                     chunk("POLS", words({3, 0, 1, 2, 1})), chunk("SURF", surf)}),
+                 scene));
         EXPECT_EQ(scene.materials[0].projection, projection) << type;
         EXPECT_EQ(scene.materials[0].textureSlots[0], 0) << type;
     }
@@ -137,16 +167,18 @@ TEST(LwobReader, ColourTextureTypesGiveTheirProjection) {
 
 TEST(LwobReader, SurfacesMissingFromTheListAreAppended) {
     Scene scene;
-    ASSERT_TRUE(read(objectFile("LWOB", {chunk("SRFS", srfs(1)), chunk("SURF", Content().s0("extra")),
-                                         chunk("SURF", Content().s0("one"))}),
-                     scene));
+    ASSERT_TRUE(
+        read(objectFile("LWOB", {chunk("SRFS", srfs(1)), chunk("SURF", Content().s0("extra")),
+                                 chunk("SURF", Content().s0("one"))}),
+             scene));
     ASSERT_EQ(scene.materialCount, 2);
     EXPECT_STREQ(scene.materials[1].name, "extra");
 }
 
 TEST(LwobReader, FailuresAndFallBackToLwo2) {
     Scene scene;
-    EXPECT_FALSE(read(objectFile("LWOB", {chunk("POLS", Content().u2(3).raw({0}))}), scene));  // odd length
+    EXPECT_FALSE(
+        read(objectFile("LWOB", {chunk("POLS", Content().u2(3).raw({0}))}), scene));  // odd length
     Content pointsOf40;
     for (int i = 0; i < 10; ++i) pointsOf40.f4(0);
     EXPECT_FALSE(read(objectFile("LWOB", {chunk("PNTS", pointsOf40)}), scene));
@@ -154,7 +186,8 @@ TEST(LwobReader, FailuresAndFallBackToLwo2) {
     EXPECT_FALSE(read(Bytes(whole.begin(), whole.end() - 1), scene));
     EXPECT_FALSE(readLwobMemory(nullptr, 0, scene));
     // An LWO2 file is declined by the LWOB reader and taken by the LWO2 reader.
-    const Bytes lwo2 = objectFile("LWO2", {chunk("LAYR", Content().u2(0).u2(0).vec(0, 0, 0).s0("L"))});
+    const Bytes lwo2 =
+        objectFile("LWO2", {chunk("LAYR", Content().u2(0).u2(0).vec(0, 0, 0).s0("L"))});
     EXPECT_FALSE(readLwobMemory(lwo2.data(), lwo2.size(), scene));
     ASSERT_TRUE(read(lwo2, scene));
     EXPECT_STREQ(scene.objects[0].name, "L");

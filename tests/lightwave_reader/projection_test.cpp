@@ -1,9 +1,9 @@
 // Planar, cylindrical and spherical texture coordinates of projected images.
+#include "lightwave/projection.h"
+
 #include <gtest/gtest.h>
 
 #include <utility>
-
-#include "lightwave/projection.h"
 
 namespace {
 
@@ -54,8 +54,10 @@ TEST(Projection, CoordinatesOfEachProjectionAndAxis) {
     };
     for (const Case& c : cases) {
         const auto uv = project(c.projection, c.axis, c.size, c.d);
-        EXPECT_NEAR(uv.first, c.u, 1e-6) << c.projection << " axis " << c.axis << " d " << c.d.x << "," << c.d.y << "," << c.d.z;
-        EXPECT_NEAR(uv.second, c.v, 1e-6) << c.projection << " axis " << c.axis << " d " << c.d.x << "," << c.d.y << "," << c.d.z;
+        EXPECT_NEAR(uv.first, c.u, 1e-6)
+            << c.projection << " axis " << c.axis << " d " << c.d.x << "," << c.d.y << "," << c.d.z;
+        EXPECT_NEAR(uv.second, c.v, 1e-6)
+            << c.projection << " axis " << c.axis << " d " << c.d.x << "," << c.d.y << "," << c.d.z;
     }
 }
 

@@ -13,7 +13,8 @@ namespace {
 
 // The cube's six quads as LWOB states them: corner count, corner indices, surface number 1.
 Content lwobCubeFaces() {
-    static const int faces[6][4] = {{0, 1, 3, 2}, {4, 6, 7, 5}, {0, 4, 5, 1}, {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 5, 7, 3}};
+    static const int faces[6][4] = {{0, 1, 3, 2}, {4, 6, 7, 5}, {0, 4, 5, 1},
+                                    {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 5, 7, 3}};
     Content c;
     for (const auto& f : faces) {
         c.u2(4);
@@ -27,9 +28,11 @@ Bytes cube(const char* formType, long long formSize = -1) {
     const bool lwob = std::string(formType) == "LWOB";
     if (lwob)
         return objectFile(formType,
-                          {chunk("PNTS", cubePoints()), chunk("SRFS", Content().s0("Box")), chunk("POLS", lwobCubeFaces())},
+                          {chunk("PNTS", cubePoints()), chunk("SRFS", Content().s0("Box")),
+                           chunk("POLS", lwobCubeFaces())},
                           formSize);
-    return objectFile(formType, {chunk("PNTS", cubePoints()), chunk("POLS", cubeFaces())}, formSize);
+    return objectFile(formType, {chunk("PNTS", cubePoints()), chunk("POLS", cubeFaces())},
+                      formSize);
 }
 
 std::string reasonFor(const Bytes& bytes) {
@@ -44,7 +47,8 @@ TEST(ObjectReadFailure, EachRefusalSaysWhy) {
     cutInHeader.resize(12 + 8 + 96 + 4);  // FORM header, PNTS, then half of the POLS header
     Bytes cutInContent = cube("LWO2");
     cutInContent.resize(cutInContent.size() - 3);
-    Bytes pointsPastTheEnd = objectFile("LWO2", {chunkStated("PNTS", 1000, cubePoints())}, 1000 + 12);
+    Bytes pointsPastTheEnd =
+        objectFile("LWO2", {chunkStated("PNTS", 1000, cubePoints())}, 1000 + 12);
     Bytes lwobCut = cube("LWOB");
     lwobCut.resize(lwobCut.size() - 1);
     Bytes oddPoints = objectFile("LWO2", {chunk("PNTS", Content().raw({0, 0, 0, 0, 0}))});
@@ -54,15 +58,26 @@ TEST(ObjectReadFailure, EachRefusalSaysWhy) {
         std::string reason;
     };
     const Case cases[] = {
-        {"text", Bytes{'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd', '!'}, "not a LightWave object"},
+        {"text", Bytes{'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd', '!'},
+         "not a LightWave object"},
         {"empty", Bytes{}, "not a LightWave object"},
         {"another FORM", objectFile("ILBM", {}), "not a LightWave object (a FORM of type 'ILBM')"},
-        {"LWO3", cube("LWO3"), "a LightWave LWO3 object: this version is not supported (Tarnwick.ini, [Import] ReadLWO3=1 reads it)"},
-        {"cut in a chunk header", cutInHeader, "damaged: cut short at byte 120, inside the chunk header at byte 116"},
-        {"cut in a chunk", cutInContent, "damaged: the 'POLS' chunk at byte 116 runs past the end of the file (64 bytes stated, 61 left)"},
-        {"chunk past the end", pointsPastTheEnd, "damaged: the 'PNTS' chunk at byte 12 runs past the end of the file (1000 bytes stated, 96 left)"},
-        {"LWOB cut", lwobCut, "damaged: the 'POLS' chunk at byte 128 runs past the end of the file (72 bytes stated, 71 left)"},
-        {"malformed chunk", oddPoints, "damaged: the 'PNTS' chunk at byte 12 does not hold what its header states"},
+        {"LWO3", cube("LWO3"),
+         "a LightWave LWO3 object: this version is not supported (Tarnwick.ini, [Import] "
+         "ReadLWO3=1 reads it)"},
+        {"cut in a chunk header", cutInHeader,
+         "damaged: cut short at byte 120, inside the chunk header at byte 116"},
+        {"cut in a chunk", cutInContent,
+         "damaged: the 'POLS' chunk at byte 116 runs past the end of the file (64 bytes stated, 61 "
+         "left)"},
+        {"chunk past the end", pointsPastTheEnd,
+         "damaged: the 'PNTS' chunk at byte 12 runs past the end of the file (1000 bytes stated, "
+         "96 left)"},
+        {"LWOB cut", lwobCut,
+         "damaged: the 'POLS' chunk at byte 128 runs past the end of the file (72 bytes stated, 71 "
+         "left)"},
+        {"malformed chunk", oddPoints,
+         "damaged: the 'PNTS' chunk at byte 12 does not hold what its header states"},
     };
     for (const Case& c : cases) EXPECT_EQ(reasonFor(c.bytes), c.reason) << c.name;
 }
@@ -88,7 +103,8 @@ TEST(ObjectFormPadding, OneToSevenBytesAfterTheLastChunkAreIgnored) {
             Bytes padded = cube(type, (long long)plain.size() - 8 + padding);
             padded.insert(padded.end(), std::size_t(padding), 0);
             Scene scene;
-            ASSERT_TRUE(readLightWaveObjectMemory(padded.data(), padded.size(), scene)) << lastFailure();
+            ASSERT_TRUE(readLightWaveObjectMemory(padded.data(), padded.size(), scene))
+                << lastFailure();
             ASSERT_EQ(scene.objectCount, 1);
             EXPECT_EQ(scene.objects[0].pointCount, 8);
             EXPECT_EQ(scene.objects[0].polygonCount, 6);

@@ -99,7 +99,8 @@ TEST(RoundTrip, WrittenSceneReadsBackUnchanged) {
         EXPECT_FLOAT_EQ(b.smoothingAngle, a.smoothingAngle);
         ASSERT_EQ(b.textureSlots[0] >= 0, a.textureSlots[0] >= 0) << a.name;
         if (a.textureSlots[0] >= 0) {
-            EXPECT_STREQ(read.textures[b.textureSlots[0]].name, written.textures[a.textureSlots[0]].name);
+            EXPECT_STREQ(read.textures[b.textureSlots[0]].name,
+                         written.textures[a.textureSlots[0]].name);
             EXPECT_EQ(b.projection, 0);
         }
     }

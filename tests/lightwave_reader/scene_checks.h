@@ -16,7 +16,9 @@ inline void expectConsistent(const Scene& scene, const std::string& what) {
             for (int k = 0; k < polygon.cornerCount; ++k) {
                 ASSERT_GE(polygon.cornerPoints[k], 0) << what;
                 ASSERT_LT(polygon.cornerPoints[k], object.pointCount) << what;
-                ASSERT_NE(polygon.cornerPoints[k], polygon.cornerPoints[(k + 1) % polygon.cornerCount]) << what;
+                ASSERT_NE(polygon.cornerPoints[k],
+                          polygon.cornerPoints[(k + 1) % polygon.cornerCount])
+                    << what;
                 ASSERT_GE(polygon.cornerUvs[k], -1) << what;
                 ASSERT_LT(polygon.cornerUvs[k], object.uvCount) << what;
             }

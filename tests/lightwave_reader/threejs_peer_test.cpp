@@ -44,7 +44,8 @@ struct Summary {
     std::multiset<Layer> layers;
     std::map<std::string, std::string> images;  // surface name -> colour image file ("" none)
     std::set<std::string> uvMapped;             // surfaces whose image uses a UV map (ours)
-    std::set<std::string> texturedLayersOf;     // surfaces on a layer with texture coordinates (theirs)
+    std::set<std::string>
+        texturedLayersOf;  // surfaces on a layer with texture coordinates (theirs)
 };
 
 bool run(const std::string& command, std::string& output) {
@@ -83,7 +84,8 @@ Summary summarizeTheirs(const std::string& output) {
             meshHasUv.push_back(f[4] == "1");
         } else if (f.size() == 4 && f[0] == "surface") {
             const std::size_t layer = std::stoul(f[1]);
-            if (layer >= isMesh.size() || !isMesh[layer]) continue;  // points and lines use no surface here
+            if (layer >= isMesh.size() || !isMesh[layer])
+                continue;  // points and lines use no surface here
             s.images[f[2]] = f[3];
             if (meshHasUv[layer]) s.texturedLayersOf.insert(f[2]);
         }
@@ -104,7 +106,8 @@ Summary summarizeOurs(const Scene& scene) {
             const Material& material = scene.materials[polygon.material];
             const int texture = material.textureSlots[0];
             s.images[material.name] = texture >= 0 ? scene.textures[texture].name : "";
-            if (texture >= 0 && material.projection == 0 && polygon.cornerUvs[0] >= 0) s.uvMapped.insert(material.name);
+            if (texture >= 0 && material.projection == 0 && polygon.cornerUvs[0] >= 0)
+                s.uvMapped.insert(material.name);
         }
         // A layer the reader leaves without polygons held only points or lines.
         layer.mesh = object.polygonCount > 0;
@@ -124,7 +127,8 @@ std::string listed(const std::multiset<Layer>& layers) {
 TEST(ThreeJsPeer, Lwo3CorpusReadsLikeThreeJsReadsIt) {
     std::string version;
     if (!run("node --version 2>/dev/null", version))
-        GTEST_SKIP() << "node is not installed: the comparison with three.js's LightWave loader is skipped";
+        GTEST_SKIP()
+            << "node is not installed: the comparison with three.js's LightWave loader is skipped";
     const fs::path script = fs::path(THREEJS_PEER_DIR) / "lwo_summary.mjs";
     std::vector<fs::path> files;
     for (const auto& entry : fs::directory_iterator(fs::path(SUITE_CORPUS_DIR) / "lwo3"))
@@ -136,14 +140,16 @@ TEST(ThreeJsPeer, Lwo3CorpusReadsLikeThreeJsReadsIt) {
         SCOPED_TRACE(file.filename().string());
         std::string output;
         if (!run("node '" + script.string() + "' '" + file.string() + "' 2>&1", output)) {
-            if (output.find("three.js is not installed") != std::string::npos) GTEST_SKIP() << output;
+            if (output.find("three.js is not installed") != std::string::npos)
+                GTEST_SKIP() << output;
             FAIL() << "three.js could not read the file: " << output;
         }
         Scene scene;
         ASSERT_TRUE(readLightWaveObject(file.c_str(), scene, LightWaveReadOptions{true}));
         const Summary ours = summarizeOurs(scene), theirs = summarizeTheirs(output);
 
-        EXPECT_TRUE(ours.layers == theirs.layers) << "ours:" << listed(ours.layers) << "\nthree.js:" << listed(theirs.layers);
+        EXPECT_TRUE(ours.layers == theirs.layers)
+            << "ours:" << listed(ours.layers) << "\nthree.js:" << listed(theirs.layers);
         EXPECT_EQ(ours.images, theirs.images);
         for (const std::string& surface : ours.uvMapped)
             EXPECT_EQ(theirs.texturedLayersOf.count(surface), 1u) << surface;

@@ -14,16 +14,16 @@
 //   surface, not a diffuse level; our surfaces write 0.0 (no vertex colouring), which assimp turns
 //   into a black diffuse colour. The format is right; the colour test therefore loads a copy of the
 //   file whose "VCOL" intensity is set to 1, so that assimp reports the "COLR" values unscaled.
-// - an image block whose "IMAG" is 0 names no clip (clips are numbered from 1); assimp still lists a
+// - an image block whose "IMAG" is 0 names no clip (clips are numbered from 1); assimp still lists
+// a
 //   diffuse texture for it, with a placeholder name. The format and the writer are consistent: such
 //   a surface has no image. The test only requires that no clip of ours is named there.
-#include <gtest/gtest.h>
-
-#include <assimp/Importer.hpp>
 #include <assimp/postprocess.h>
 #include <assimp/scene.h>
+#include <gtest/gtest.h>
 
 #include <algorithm>
+#include <assimp/Importer.hpp>
 #include <cmath>
 #include <filesystem>
 #include <map>
@@ -40,7 +40,8 @@ namespace {
 struct Corner {
     float x, y, z, u, v;
     bool hasUv;  // in an expected face: whether the model gives this corner a texture coordinate
-    // Faces are ordered by their positions only (the test scenes have no two faces on the same points).
+    // Faces are ordered by their positions only (the test scenes have no two faces on the same
+    // points).
     bool operator<(const Corner& o) const { return std::tie(x, y, z) < std::tie(o.x, o.y, o.z); }
 };
 using Face = std::vector<Corner>;
@@ -59,14 +60,16 @@ std::map<std::string, std::vector<Face>> expectedFaces(const Scene& scene) {
                 face.push_back({pos.x, pos.y, pos.z, e < 0 ? 0.0f : object.uvs[e].u,
                                 e < 0 ? 0.0f : 1.0f - object.uvs[e].v, e >= 0});
             }
-            faces[std::string(object.name) + "/" + scene.materials[polygon.material].name].push_back(face);
+            faces[std::string(object.name) + "/" + scene.materials[polygon.material].name]
+                .push_back(face);
         }
     }
     for (auto& entry : faces) std::sort(entry.second.begin(), entry.second.end());
     return faces;
 }
 
-void collectFaces(const aiScene* scene, const aiNode* node, std::map<std::string, std::vector<Face>>& faces) {
+void collectFaces(const aiScene* scene, const aiNode* node,
+                  std::map<std::string, std::vector<Face>>& faces) {
     for (unsigned i = 0; i < node->mNumMeshes; ++i) {
         const aiMesh* mesh = scene->mMeshes[node->mMeshes[i]];
         aiString surface;
@@ -83,7 +86,8 @@ void collectFaces(const aiScene* scene, const aiNode* node, std::map<std::string
             faces[std::string(node->mName.C_Str()) + "/" + surface.C_Str()].push_back(face);
         }
     }
-    for (unsigned i = 0; i < node->mNumChildren; ++i) collectFaces(scene, node->mChildren[i], faces);
+    for (unsigned i = 0; i < node->mNumChildren; ++i)
+        collectFaces(scene, node->mChildren[i], faces);
 }
 
 // Positions in corner order; texture coordinates where the model gives the corner one. (A corner
@@ -94,9 +98,12 @@ bool sameFaces(const std::vector<Face>& read, const std::vector<Face>& expected)
         if (read[f].size() != expected[f].size()) return false;
         for (std::size_t c = 0; c < read[f].size(); ++c) {
             const Corner &p = read[f][c], &q = expected[f][c];
-            if (std::fabs(p.x - q.x) > 1e-6f || std::fabs(p.y - q.y) > 1e-6f || std::fabs(p.z - q.z) > 1e-6f)
+            if (std::fabs(p.x - q.x) > 1e-6f || std::fabs(p.y - q.y) > 1e-6f ||
+                std::fabs(p.z - q.z) > 1e-6f)
                 return false;
-            if (q.hasUv && (!p.hasUv || std::fabs(p.u - q.u) > 1e-6f || std::fabs(p.v - q.v) > 1e-6f)) return false;
+            if (q.hasUv &&
+                (!p.hasUv || std::fabs(p.u - q.u) > 1e-6f || std::fabs(p.v - q.v) > 1e-6f))
+                return false;
         }
     }
     return true;
@@ -199,7 +206,8 @@ TEST(AssimpPeer, ReadsSurfaceColours) {
     // Set each "VCOL" intensity (the F4 right after the sub-chunk header) to 1.0; see the top.
     std::string bytes = readText(path);
     int patched = 0;
-    for (std::size_t at = bytes.find("VCOL\0\x18", 0); at != std::string::npos; at = bytes.find("VCOL", at + 4)) {
+    for (std::size_t at = bytes.find("VCOL\0\x18", 0); at != std::string::npos;
+         at = bytes.find("VCOL", at + 4)) {
         bytes.replace(at + 6, 4, std::string("\x3F\x80\0\0", 4));
         ++patched;
     }
@@ -277,8 +285,10 @@ const aiNode* findNode(const aiNode* node, const std::string& prefix) {
 
 unsigned facesBelow(const aiScene* scene, const aiNode* node) {
     unsigned faces = 0;
-    for (unsigned i = 0; i < node->mNumMeshes; ++i) faces += scene->mMeshes[node->mMeshes[i]]->mNumFaces;
-    for (unsigned i = 0; i < node->mNumChildren; ++i) faces += facesBelow(scene, node->mChildren[i]);
+    for (unsigned i = 0; i < node->mNumMeshes; ++i)
+        faces += scene->mMeshes[node->mMeshes[i]]->mNumFaces;
+    for (unsigned i = 0; i < node->mNumChildren; ++i)
+        faces += facesBelow(scene, node->mChildren[i]);
     return faces;
 }
 

@@ -188,7 +188,8 @@ TEST(Encoding, AFailedStreamStopsWriting) {
     ChunkStream stream(sink);
     stream.beginChunk("BIG ");
     const Bytes content = pattern(200000, 5);
-    for (std::size_t at = 0; at < content.size(); at += 1000) stream.append(content.data() + at, 1000);
+    for (std::size_t at = 0; at < content.size(); at += 1000)
+        stream.append(content.data() + at, 1000);
     stream.appendVX(-1);
     stream.endChunk();
     const std::size_t written = sink.bytes.size();

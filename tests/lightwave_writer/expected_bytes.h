@@ -10,7 +10,7 @@
 #include <vector>
 
 class ExpectedBytes {
-public:
+  public:
     ExpectedBytes& u2(unsigned value) { return byte(value >> 8).byte(value); }
     ExpectedBytes& u4(std::uint32_t value) { return u2(value >> 16).u2(value & 0xFFFF); }
     ExpectedBytes& f4(float value) {
@@ -42,7 +42,7 @@ public:
     }
     const std::vector<std::uint8_t>& bytes() const { return bytes_; }
 
-private:
+  private:
     ExpectedBytes& byte(unsigned value) {
         bytes_.push_back(std::uint8_t(value & 0xFF));
         return *this;

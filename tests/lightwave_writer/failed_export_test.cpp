@@ -1,7 +1,6 @@
 // Exports that fail part-way leave the files they would replace byte for byte as they were, leave
 // no temporary file, and record why they failed.
 #include <gtest/gtest.h>
-
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -59,7 +58,8 @@ struct ChildOutcome {
 enum class Limit { None, FileSize, Unprivileged };
 
 // Runs `write` in a child process, so that a file-size limit (with SIGXFSZ ignored, a write past it
-// fails with EFBIG) or dropped privileges touch nothing else; returns its answer and recorded reason.
+// fails with EFBIG) or dropped privileges touch nothing else; returns its answer and recorded
+// reason.
 ChildOutcome inChild(const std::function<bool()>& write, Limit limit, rlim_t fileSizeLimit = 0) {
     int channel[2];
     if (pipe(channel) != 0) return {};
@@ -76,13 +76,15 @@ ChildOutcome inChild(const std::function<bool()>& write, Limit limit, rlim_t fil
         clearLastFailure();
         const bool wrote = write();
         const std::string answer = std::string(wrote ? "1" : "0") + lastFailure();
-        const bool sent = ::write(channel[1], answer.data(), answer.size()) == ssize_t(answer.size());
+        const bool sent =
+            ::write(channel[1], answer.data(), answer.size()) == ssize_t(answer.size());
         _exit(sent ? 0 : 2);
     }
     close(channel[1]);
     std::string answer;
     char block[512];
-    for (ssize_t n; (n = read(channel[0], block, sizeof block)) > 0;) answer.append(block, std::size_t(n));
+    for (ssize_t n; (n = read(channel[0], block, sizeof block)) > 0;)
+        answer.append(block, std::size_t(n));
     close(channel[0]);
     int status = 0;
     waitpid(child, &status, 0);
@@ -91,7 +93,9 @@ ChildOutcome inChild(const std::function<bool()>& write, Limit limit, rlim_t fil
     return {answer[0] == '1', answer.substr(1)};
 }
 
-bool containsText(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+bool containsText(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
 
 // A scene of small objects named o0, o1, ... with object `big` (if any) far larger than the rest.
 void buildScene(Scene& scene, int objects, int big, float offset) {
@@ -130,8 +134,8 @@ TEST(FailedSceneExport, AFailedObjectOrSceneFileLeavesThePreviousExportAsItWas) 
 
         Scene next;
         buildScene(next, c.objects, c.big, 0.0f);
-        const ChildOutcome outcome =
-            inChild([&] { return writeLwsFile(path.c_str(), next); }, Limit::FileSize, smallFileLimit);
+        const ChildOutcome outcome = inChild([&] { return writeLwsFile(path.c_str(), next); },
+                                             Limit::FileSize, smallFileLimit);
         EXPECT_FALSE(outcome.wrote);
         EXPECT_TRUE(containsText(outcome.reason, c.reason)) << outcome.reason;
         EXPECT_EQ(snapshot(dir.path()), before);  // also: no temporary file left
@@ -160,7 +164,8 @@ TEST(FailedSceneExport, ASceneTargetThatIsAFolderKeepsTheObjectFiles) {
 }
 
 TEST(FailedSceneExport, ARenameFailingAfterTheObjectsWereReplacedPutsTheOldObjectsBack) {
-    if (geteuid() != 0) GTEST_SKIP() << "needs root to leave a scene file another user may not replace";
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to leave a scene file another user may not replace";
     // A shared folder (sticky, writable by all) holding root's scene file: an unprivileged export
     // can write its temporary files and replace the object files (Object/ is writable and not
     // sticky), but not rename over the scene file, the last step.
@@ -173,16 +178,20 @@ TEST(FailedSceneExport, ARenameFailingAfterTheObjectsWereReplacedPutsTheOldObjec
     fs::permissions(dir.path(), fs::perms::all | fs::perms::sticky_bit);
     fs::permissions(dir.file("Object"), fs::perms::all);
     for (const auto& entry : fs::directory_iterator(dir.file("Object"))) {
-        fs::permissions(entry.path(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
-                                          fs::perms::group_write | fs::perms::others_read | fs::perms::others_write);
+        fs::permissions(entry.path(), fs::perms::owner_read | fs::perms::owner_write |
+                                          fs::perms::group_read | fs::perms::group_write |
+                                          fs::perms::others_read | fs::perms::others_write);
     }
     const auto before = snapshot(dir.path());
 
-    const ChildOutcome outcome = inChild([&] { return writeLwsFile(path.c_str(), next); }, Limit::Unprivileged);
+    const ChildOutcome outcome =
+        inChild([&] { return writeLwsFile(path.c_str(), next); }, Limit::Unprivileged);
     EXPECT_FALSE(outcome.wrote);
-    EXPECT_TRUE(containsText(outcome.reason, "cannot replace '" + path + "': Operation not permitted"))
+    EXPECT_TRUE(
+        containsText(outcome.reason, "cannot replace '" + path + "': Operation not permitted"))
         << outcome.reason;
-    EXPECT_EQ(snapshot(dir.path()), before);  // every object file back, no temporary or kept file left
+    EXPECT_EQ(snapshot(dir.path()),
+              before);  // every object file back, no temporary or kept file left
     fs::permissions(dir.path(), fs::perms::owner_all);
 }
 
@@ -234,7 +243,8 @@ TEST(FailedObjectExport, EveryFailureLeavesTheTargetAsItWasAndSaysWhy) {
         EXPECT_TRUE(containsText(outcome.reason, c.reason)) << outcome.reason;
         EXPECT_EQ(snapshot(dir.path()), before);
         fs::permissions(dir.path(), fs::perms::owner_all);
-        if (fs::exists(dir.file("locked"))) fs::permissions(dir.file("locked"), fs::perms::owner_all);
+        if (fs::exists(dir.file("locked")))
+            fs::permissions(dir.file("locked"), fs::perms::owner_all);
     }
 }
 
@@ -258,7 +268,8 @@ TEST(FailedObjectExport, CountsTheFormatCannotHoldAreNamed) {
     for (int m = 0; m < 65537; ++m) scene.addMaterial("");
     clearLastFailure();
     EXPECT_FALSE(writeLwo2File(dir.file("many.lwo").c_str(), scene));
-    EXPECT_STREQ(lastFailure(), "cannot be written as LWO2: 65,537 surfaces: an LWO2 object holds at most 65,536");
+    EXPECT_STREQ(lastFailure(),
+                 "cannot be written as LWO2: 65,537 surfaces: an LWO2 object holds at most 65,536");
     EXPECT_FALSE(fileExists(dir.file("many.lwo")));
 }
 
@@ -280,7 +291,8 @@ TEST(FailedObjectExport, AValueFoundUnencodableWhileWritingLeavesNothingBehind) 
     scene.materials[m].textureSlots[0] = 0xFF00 - 1;  // clip number 0xFF00
     clearLastFailure();
     EXPECT_FALSE(writeLwo2File(target.c_str(), scene));
-    EXPECT_STREQ(lastFailure(), "cannot be written as LWO2: an index or a length is too large for the format");
+    EXPECT_STREQ(lastFailure(),
+                 "cannot be written as LWO2: an index or a length is too large for the format");
     EXPECT_EQ(snapshot(dir.path()), before);
 }
 
@@ -299,12 +311,14 @@ TEST(FailedObjectExport, MorePointsThanALayerCanIndexAreNamed) {
     Scene scene;
     const int o = scene.addObject("dense");
     ASSERT_TRUE(scene.objects[o].resizePoints(16777217));
-    scene.objects[o].pointCount = 16777217;  // default points, as a reader that grew the array leaves them
+    scene.objects[o].pointCount =
+        16777217;  // default points, as a reader that grew the array leaves them
     MemorySink bytes;
     clearLastFailure();
     EXPECT_FALSE(encodeLwo2Consuming(scene, bytes));
     EXPECT_STREQ(lastFailure(),
-                 "cannot be written as LWO2: layer \"dense\" has 16,777,217 points: an LWO2 layer holds at most "
+                 "cannot be written as LWO2: layer \"dense\" has 16,777,217 points: an LWO2 layer "
+                 "holds at most "
                  "16,777,216");
 #endif
 }

@@ -1,4 +1,6 @@
 // LWO2 object writer: chunk order and values, corner lists, fixed surface layout, failures.
+#include "lightwave/lwo2_writer.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -6,7 +8,6 @@
 #include <vector>
 
 #include "expected_bytes.h"
-#include "lightwave/lwo2_writer.h"
 #include "written_file.h"
 
 namespace {
@@ -81,7 +82,7 @@ std::vector<std::pair<int, int>> tags(const FileChunk& ptag) {
 }
 
 class Lwo2Writer : public ::testing::Test {
-protected:
+  protected:
     TempDir dir;
     std::string path = dir.file("out.lwo");
 
@@ -105,10 +106,9 @@ TEST_F(Lwo2Writer, WritesTheChunksOfEveryLayerInOrder) {
     }
     const std::vector<FileChunk> chunks = write(scene);
     const std::vector<std::string> expected = {
-        "TAGS",
-        "LAYR", "PNTS", "BBOX", "VMAP TXUV", "VMAP PICK", "POLS", "PTAG PART", "PTAG SURF", "VMAD TXUV",
-        "LAYR", "PNTS", "BBOX", "VMAP RGBA", "VMAP PICK", "POLS", "PTAG PART", "PTAG SURF", "VMAD RGBA",
-        "CLIP", "SURF"};
+        "TAGS",      "LAYR",      "PNTS",      "BBOX",      "VMAP TXUV", "VMAP PICK", "POLS",
+        "PTAG PART", "PTAG SURF", "VMAD TXUV", "LAYR",      "PNTS",      "BBOX",      "VMAP RGBA",
+        "VMAP PICK", "POLS",      "PTAG PART", "PTAG SURF", "VMAD RGBA", "CLIP",      "SURF"};
     EXPECT_EQ(chunkSequence(chunks), expected);
 
     // Layer header: number, flags, pivot, name.
@@ -141,8 +141,10 @@ TEST_F(Lwo2Writer, WritesTheChunksOfEveryLayerInOrder) {
     ASSERT_EQ(faces.size(), 2u);
     EXPECT_EQ(faces[0].points, (std::vector<int>{2, 1, 0}));
     EXPECT_EQ(faces[1].points, (std::vector<int>{4, 3, 2, 0}));
-    EXPECT_EQ(tags(*findChunk(chunks, "PTAG PART")), (std::vector<std::pair<int, int>>{{0, 0}, {1, 0}}));
-    EXPECT_EQ(tags(*findChunk(chunks, "PTAG SURF")), (std::vector<std::pair<int, int>>{{0, 0}, {1, 0}}));
+    EXPECT_EQ(tags(*findChunk(chunks, "PTAG PART")),
+              (std::vector<std::pair<int, int>>{{0, 0}, {1, 0}}));
+    EXPECT_EQ(tags(*findChunk(chunks, "PTAG SURF")),
+              (std::vector<std::pair<int, int>>{{0, 0}, {1, 0}}));
 
     // Every point has a selection record with value 0.
     const std::vector<MapRecord> pick = mapRecords(*findChunk(chunks, "VMAP PICK"));
@@ -159,16 +161,28 @@ struct SlotCase {
 };
 
 // Texture coordinates: entry e has u = e / 8 and v = 0.25, written as 1 - v.
-MapRecord uv(int point, int polygon, int entry) { return {point, polygon, {0.125f * float(entry), 0.75f}}; }
+MapRecord uv(int point, int polygon, int entry) {
+    return {point, polygon, {0.125f * float(entry), 0.75f}};
+}
 
 TEST_F(Lwo2Writer, CornerListsChooseBetweenPointAndPolygonMaps) {
     const std::vector<SlotCase> cases = {
-        {"shared entries", {0, 1, 2, 0, 2, 3, 4}, {uv(0, -1, 0), uv(1, -1, 1), uv(2, -1, 2), uv(3, -1, 3), uv(4, -1, 4)}, {}},
-        {"point 0 split by the quad", {5, 1, 2, 7, 2, 3, 4},
-         {uv(0, -1, 5), uv(1, -1, 1), uv(2, -1, 2), uv(3, -1, 3), uv(4, -1, 4)}, {uv(0, 1, 7)}},
-        {"equal values, different index", {0, 1, 2, 0, 6, 3, 4},
-         {uv(0, -1, 0), uv(1, -1, 1), uv(2, -1, 2), uv(3, -1, 3), uv(4, -1, 4)}, {{2, 1, {0.25f, 0.75f}}}},
-        {"points without entries", {-1, 1, -1, -1, 2, 3, 4}, {uv(1, -1, 1), uv(2, -1, 2), uv(3, -1, 3), uv(4, -1, 4)}, {}},
+        {"shared entries",
+         {0, 1, 2, 0, 2, 3, 4},
+         {uv(0, -1, 0), uv(1, -1, 1), uv(2, -1, 2), uv(3, -1, 3), uv(4, -1, 4)},
+         {}},
+        {"point 0 split by the quad",
+         {5, 1, 2, 7, 2, 3, 4},
+         {uv(0, -1, 5), uv(1, -1, 1), uv(2, -1, 2), uv(3, -1, 3), uv(4, -1, 4)},
+         {uv(0, 1, 7)}},
+        {"equal values, different index",
+         {0, 1, 2, 0, 6, 3, 4},
+         {uv(0, -1, 0), uv(1, -1, 1), uv(2, -1, 2), uv(3, -1, 3), uv(4, -1, 4)},
+         {{2, 1, {0.25f, 0.75f}}}},
+        {"points without entries",
+         {-1, 1, -1, -1, 2, 3, 4},
+         {uv(1, -1, 1), uv(2, -1, 2), uv(3, -1, 3), uv(4, -1, 4)},
+         {}},
     };
     for (const SlotCase& c : cases) {
         Scene scene;
@@ -178,7 +192,9 @@ TEST_F(Lwo2Writer, CornerListsChooseBetweenPointAndPolygonMaps) {
         const auto equal = [](const std::vector<MapRecord>& a, const std::vector<MapRecord>& b) {
             if (a.size() != b.size()) return false;
             for (std::size_t i = 0; i < a.size(); ++i)
-                if (a[i].point != b[i].point || a[i].polygon != b[i].polygon || a[i].values != b[i].values) return false;
+                if (a[i].point != b[i].point || a[i].polygon != b[i].polygon ||
+                    a[i].values != b[i].values)
+                    return false;
             return true;
         };
         EXPECT_TRUE(equal(mapRecords(*findChunk(chunks, "VMAP TXUV")), c.perPoint)) << c.name;
@@ -190,7 +206,8 @@ TEST_F(Lwo2Writer, CornerListsChooseBetweenPointAndPolygonMaps) {
 // Three triangles around point 0 with entries (5, 7, 5) and (5, 7, 7) at that point.
 TEST_F(Lwo2Writer, LaterCornersTakeSlotsUnlessTheyRepeatTheFirst) {
     for (const auto& [entries, expectedPolygons] :
-         std::vector<std::pair<std::vector<int>, std::vector<int>>>{{{5, 7, 5}, {1}}, {{5, 7, 7}, {1, 2}}}) {
+         std::vector<std::pair<std::vector<int>, std::vector<int>>>{{{5, 7, 5}, {1}},
+                                                                    {{5, 7, 7}, {1, 2}}}) {
         Scene scene;
         const int o = scene.addObject("Fan");
         SceneObject& object = scene.objects[o];
@@ -218,34 +235,31 @@ TEST_F(Lwo2Writer, LaterCornersTakeSlotsUnlessTheyRepeatTheFirst) {
 // What a surface of that name, colour and smoothing angle naming clip `imag` (0: none) holds,
 // field by field: the base colour, the vertex-colour map, the smoothing angle and the one image
 // block every surface carries.
-std::vector<std::uint8_t> expectedSurface(const std::string& name, float r, float g, float b, float smoothing,
-                                          unsigned imag) {
+std::vector<std::uint8_t> expectedSurface(const std::string& name, float r, float g, float b,
+                                          float smoothing, unsigned imag) {
     using B = ExpectedBytes;
-    const B imageMapHeader = B()
-        .u2(0x80)  // the ordinal
-        .sub("CHAN", 4, B().id4("COLR"))
-        .sub("OPAC", 8, B().u2(0).f4(1.0f).vx(0))
-        .sub("ENAB", 2, B().u2(1))
-        .sub("NEGA", 2, B().u2(0));
-    const B textureMap = B()
-        .sub("CNTR", 14, B().vec12(0, 0, 0).vx(0))
-        .sub("SIZE", 14, B().vec12(1, 1, 1).vx(0))
-        .sub("ROTA", 14, B().vec12(0, 0, 0).vx(0))
-        .sub("FALL", 16, B().u2(0).vec12(0, 0, 0).vx(0))
-        .sub("OREF", 2, B().s0(""))
-        .sub("CSYS", 2, B().u2(0));
-    const B block = B()
-        .sub("IMAP", 42, imageMapHeader)
-        .sub("TMAP", 98, textureMap)
-        .sub("PROJ", 2, B().u2(5))  // texture-coordinate projection
-        .sub("AXIS", 2, B().u2(2))
-        .sub("IMAG", 2, B().u2(imag))
-        .sub("WRAP", 4, B().u2(1).u2(1))
-        .sub("WRPW", 6, B().f4(1.0f).vx(0))
-        .sub("WRPH", 6, B().f4(1.0f).vx(0))
-        .sub("VMAP", 18, B().s0("OBJ_UVTextureMap"))
-        .sub("AAST", 6, B().u2(1).f4(1.0f))
-        .sub("PIXB", 2, B().u2(1));
+    const B imageMapHeader = B().u2(0x80)  // the ordinal
+                                 .sub("CHAN", 4, B().id4("COLR"))
+                                 .sub("OPAC", 8, B().u2(0).f4(1.0f).vx(0))
+                                 .sub("ENAB", 2, B().u2(1))
+                                 .sub("NEGA", 2, B().u2(0));
+    const B textureMap = B().sub("CNTR", 14, B().vec12(0, 0, 0).vx(0))
+                             .sub("SIZE", 14, B().vec12(1, 1, 1).vx(0))
+                             .sub("ROTA", 14, B().vec12(0, 0, 0).vx(0))
+                             .sub("FALL", 16, B().u2(0).vec12(0, 0, 0).vx(0))
+                             .sub("OREF", 2, B().s0(""))
+                             .sub("CSYS", 2, B().u2(0));
+    const B block = B().sub("IMAP", 42, imageMapHeader)
+                        .sub("TMAP", 98, textureMap)
+                        .sub("PROJ", 2, B().u2(5))  // texture-coordinate projection
+                        .sub("AXIS", 2, B().u2(2))
+                        .sub("IMAG", 2, B().u2(imag))
+                        .sub("WRAP", 4, B().u2(1).u2(1))
+                        .sub("WRPW", 6, B().f4(1.0f).vx(0))
+                        .sub("WRPH", 6, B().f4(1.0f).vx(0))
+                        .sub("VMAP", 18, B().s0("OBJ_UVTextureMap"))
+                        .sub("AAST", 6, B().u2(1).f4(1.0f))
+                        .sub("PIXB", 2, B().u2(1));
     return B()
         .s0(name)
         .s0(name)  // the source name
@@ -260,7 +274,7 @@ TEST_F(Lwo2Writer, ClipsAndSurfacesHoldExactlyTheirFixedFields) {
     Scene scene;
     buildTwoPolygonScene(scene, {0, 1, 2, 0, 2, 3, 4});  // material "Red" using texture "tex/a.png"
     scene.materials[0].smoothingAngle = 0.5f;
-    scene.addTexture("odd.png");  // 7 characters and the zero: STIL length 8
+    scene.addTexture("odd.png");                   // 7 characters and the zero: STIL length 8
     const int plain = scene.addMaterial("Plain");  // no texture: IMAG 0
     scene.materials[plain].color.set(0.25f, 0.5f, 0.75f, 0.5f);
     scene.materials[plain].smoothingAngle = 1.5f;
@@ -273,8 +287,10 @@ TEST_F(Lwo2Writer, ClipsAndSurfacesHoldExactlyTheirFixedFields) {
               ExpectedBytes().u4(2).sub("STIL", 8, ExpectedBytes().s0("odd.png")).bytes());
 
     ASSERT_NE(findChunk(chunks, "SURF", 1), nullptr);
-    EXPECT_EQ(findChunk(chunks, "SURF", 0)->content, expectedSurface("Red", 1.0f, 0.0f, 0.0f, 0.5f, 1));
-    EXPECT_EQ(findChunk(chunks, "SURF", 1)->content, expectedSurface("Plain", 0.25f, 0.5f, 0.75f, 1.5f, 0));
+    EXPECT_EQ(findChunk(chunks, "SURF", 0)->content,
+              expectedSurface("Red", 1.0f, 0.0f, 0.0f, 0.5f, 1));
+    EXPECT_EQ(findChunk(chunks, "SURF", 1)->content,
+              expectedSurface("Plain", 0.25f, 0.5f, 0.75f, 1.5f, 0));
 }
 
 // The box runs from the first point outwards, so a mesh away from the origin does not reach it.
@@ -288,7 +304,8 @@ TEST_F(Lwo2Writer, BoundingBoxSpansThePointsOnly) {
     }
     const std::vector<FileChunk> chunks = write(scene);
     // z is negated on the way to LightWave's axes: the points are written at z -4, -6 and -5.
-    EXPECT_EQ(findChunk(chunks, "BBOX")->content, ExpectedBytes().vec12(2, -1, -6).vec12(5, 7, -4).bytes());
+    EXPECT_EQ(findChunk(chunks, "BBOX")->content,
+              ExpectedBytes().vec12(2, -1, -6).vec12(5, 7, -4).bytes());
 }
 
 TEST_F(Lwo2Writer, TheCallersSceneIsNotChanged) {
@@ -333,7 +350,8 @@ TEST_F(Lwo2Writer, DefaultSurfaceAndFreeEdgesAsLines) {
     EXPECT_EQ(faces[2].points, (std::vector<int>{4, 3}));
     // The line has a part but no surface.
     EXPECT_EQ(tags(*findChunk(chunks, "PTAG PART")).size(), 3u);
-    EXPECT_EQ(tags(*findChunk(chunks, "PTAG SURF")), (std::vector<std::pair<int, int>>{{0, 0}, {1, 0}}));
+    EXPECT_EQ(tags(*findChunk(chunks, "PTAG SURF")),
+              (std::vector<std::pair<int, int>>{{0, 0}, {1, 0}}));
     EXPECT_EQ(findChunk(chunks, "CLIP"), nullptr);
 }
 
@@ -350,7 +368,8 @@ TEST_F(Lwo2Writer, LargePolygonsAreSplitIntoValidPieces) {
         object.uvs[e].set(float(i), 0.0f);
     }
     for (int i = 0; i < n; ++i) object.addPoint();
-    // A triangle first gives point n - 1 another entry, so each disc piece needs its own VMAD record.
+    // A triangle first gives point n - 1 another entry, so each disc piece needs its own VMAD
+    // record.
     object.addPolygon(3);
     const int triangle[3] = {n - 1, 1, 2};
     for (int c = 0; c < 3; ++c) object.polygons[0].cornerPoints[c] = triangle[c];
@@ -378,7 +397,8 @@ TEST_F(Lwo2Writer, LargePolygonsAreSplitIntoValidPieces) {
     }
     EXPECT_EQ(faces[1].points[1], n - 2);
     EXPECT_EQ(faces.back().points.back(), 0);
-    for (int c = 0; c <= n - 3; ++c) EXPECT_EQ(edgesSeen[std::size_t(c)], 1) << c;  // each edge in one piece
+    for (int c = 0; c <= n - 3; ++c)
+        EXPECT_EQ(edgesSeen[std::size_t(c)], 1) << c;  // each edge in one piece
     EXPECT_EQ(tags(*findChunk(chunks, "PTAG SURF")).size(), 4u);
 
     std::vector<int> piecesWithRecord;
@@ -431,8 +451,9 @@ TEST_F(Lwo2Writer, AStreamedFileHoldsTheBytesEncodedInMemory) {
     const std::string written = readText(path);
     EXPECT_TRUE(std::vector<std::uint8_t>(written.begin(), written.end()) == expected);
     EXPECT_EQ(chunkSequence(readLwo2Chunks(path)),
-              (std::vector<std::string>{"TAGS", "LAYR", "PNTS", "BBOX", "VMAP TXUV", "VMAP RGBA", "VMAP PICK", "POLS",
-                                        "PTAG PART", "PTAG SURF", "VMAD TXUV", "VMAD RGBA", "SURF"}));
+              (std::vector<std::string>{"TAGS", "LAYR", "PNTS", "BBOX", "VMAP TXUV", "VMAP RGBA",
+                                        "VMAP PICK", "POLS", "PTAG PART", "PTAG SURF", "VMAD TXUV",
+                                        "VMAD RGBA", "SURF"}));
 }
 
 TEST_F(Lwo2Writer, FailuresReturnFalse) {
@@ -443,16 +464,21 @@ TEST_F(Lwo2Writer, FailuresReturnFalse) {
 
     const std::vector<std::pair<const char*, std::function<void(Scene&)>>> broken = {
         {"corner without point", [](Scene& s) { s.objects[0].polygons[0].cornerPoints[1] = -1; }},
-        {"corner point past the end", [](Scene& s) { s.objects[0].polygons[0].cornerPoints[1] = 5; }},
+        {"corner point past the end",
+         [](Scene& s) { s.objects[0].polygons[0].cornerPoints[1] = 5; }},
         {"texture entry past the end", [](Scene& s) { s.objects[0].polygons[1].cornerUvs[0] = 8; }},
         {"edge past the end", [](Scene& s) { s.objects[0].polygons[1].cornerEdges[0] = 0; }},
-        {"edge end without point", [](Scene& s) {
+        {"edge end without point",
+         [](Scene& s) {
              const int e = s.objects[0].addEdge();
              s.objects[0].edges[e].pointB = 9;
          }},
         {"material past the end", [](Scene& s) { s.objects[0].polygons[1].material = 1; }},
         {"texture past the end", [](Scene& s) { s.materials[0].textureSlots[0] = 1; }},
-        {"more tags than a U2 names", [](Scene& s) { for (int i = 0; i < 65536; ++i) s.addMaterial("m"); }},
+        {"more tags than a U2 names",
+         [](Scene& s) {
+             for (int i = 0; i < 65536; ++i) s.addMaterial("m");
+         }},
     };
     for (const auto& [name, breakIt] : broken) {
         Scene scene;
@@ -468,8 +494,9 @@ TEST_F(Lwo2Writer, EmptyObjectsWriteEmptyChunks) {
     Scene scene;
     scene.addObject("Empty");
     const std::vector<FileChunk> chunks = write(scene);
-    EXPECT_EQ(chunkSequence(chunks), (std::vector<std::string>{"TAGS", "LAYR", "PNTS", "BBOX", "VMAP PICK", "POLS",
-                                                               "PTAG PART", "PTAG SURF", "SURF"}));
+    EXPECT_EQ(chunkSequence(chunks),
+              (std::vector<std::string>{"TAGS", "LAYR", "PNTS", "BBOX", "VMAP PICK", "POLS",
+                                        "PTAG PART", "PTAG SURF", "SURF"}));
     EXPECT_EQ(findChunk(chunks, "PNTS")->content.size(), 0u);
     EXPECT_EQ(findChunk(chunks, "BBOX")->content, std::vector<std::uint8_t>(24, 0));
     EXPECT_EQ(findChunk(chunks, "POLS")->content.size(), 4u);

@@ -1,4 +1,6 @@
 // LightWave scene writer: the scene text, the object folder and the object files' names.
+#include "lightwave/lws_writer.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,7 +9,6 @@
 
 #include "lightwave/lwo2_writer.h"
 #include "lightwave/lws_object_names.h"
-#include "lightwave/lws_writer.h"
 #include "passes/cleanup.h"
 #include "passes/hierarchy.h"
 #include "written_file.h"
@@ -25,38 +26,53 @@ std::string crlf(const std::string& text) {
 }
 
 std::string envelopeText(int channel, const std::string& key) {
-    return "Channel " + std::to_string(channel) + "\n{ Envelope\n  1\n" + key + "\n  Behaviors 1 1\n}\n";
+    return "Channel " + std::to_string(channel) + "\n{ Envelope\n  1\n" + key +
+           "\n  Behaviors 1 1\n}\n";
 }
 
 // Everything after the object blocks: light, camera, backdrop, render, view and editor settings.
 std::string fixedTail() {
-    std::string text = "AmbientColor 1 1 1\nAmbientIntensity 0.25\n\nAddLight\nLightName Light\nShowLight 1 5\n"
-                       "LightMotion\nNumChannels 9\n";
+    std::string text =
+        "AmbientColor 1 1 1\nAmbientIntensity 0.25\n\nAddLight\nLightName Light\nShowLight 1 5\n"
+        "LightMotion\nNumChannels 9\n";
     const char* light[] = {"-2", "2", "-2", "0.78539813", "0.61086524", "0", "1", "1", "1"};
-    for (int c = 0; c < 9; ++c) text += envelopeText(c, std::string("  Key ") + light[c] + " 0 0 0 0 0 0 0 0");
-    text += "\nLightColor 1 1 1\nLightIntensity 1\nAffectCaustics 1\nLightType 0\nShadowType 1\nShadowColor 0 0 0\n\n"
-            "AddCamera\nCameraName Camera\nShowCamera 1 2\nCameraMotion\nNumChannels 6\n";
+    for (int c = 0; c < 9; ++c)
+        text += envelopeText(c, std::string("  Key ") + light[c] + " 0 0 0 0 0 0 0 0");
+    text +=
+        "\nLightColor 1 1 1\nLightIntensity 1\nAffectCaustics 1\nLightType 0\nShadowType "
+        "1\nShadowColor 0 0 0\n\n"
+        "AddCamera\nCameraName Camera\nShowCamera 1 2\nCameraMotion\nNumChannels 6\n";
     const char* camera[] = {"-0.58872151", "0.92395401", "-23.494741", "0", "0", "0"};
-    for (int c = 0; c < 6; ++c) text += envelopeText(c, std::string("  Key ") + camera[c] + " 0 0 0 0 0 0 0 0");
-    text += "\nZoomFactor 3.2\nResolutionMultiplier 1.0\nFrameSize 640 480\nPixelAspect 1\nMaskPosition 0 0 640 480\n"
-            "MotionBlur 0\nFieldRendering 0\n\nApertureHeight 0.015\nAntialiasing 0\nAdaptiveSampling 1\n"
-            "AdaptiveThreshold 0.1\n\n"
-            "SolidBackdrop 1\nBackdropColor 0 0 0\nZenithColor 0 0.1569 0.3137\nSkyColor 0.4706 0.7059 0.9412\n"
-            "GroundColor 0.1961 0.1569 0.1176\nNadirColor 0.3922 0.3137 0.2353\nFogType 0\nDitherIntensity 1\n"
-            "AnimatedDither 0\n\nRenderMode 2\nRayTraceEffects 0\nRayRecursionLimit 16\nRayTraceOptimization 1\n"
-            "DataOverlayLabel  \nSaveRGB 0\nSaveAlpha 0\n\n"
-            "ViewConfiguration 0\nDefineView 0\nViewType 7\nViewAimpoint 0 0 0\nViewRotation -92.20005 2.099987 0\n"
-            "ViewZoomFactor 4\n\nGridNumber 80\nGridSize 5\nCameraViewBG 0\nShowMotionPath 1\nShowFogRadius 0\n"
-            "ShowFogEffect 0\nShowSafeAreas 0\nShowFieldChart 0\nOverlayColor 11\n\nCurrentObject 0\nCurrentLight 0\n"
-            "CurrentCamera 0\nGraphEditorData\n{ GraphEd_Favorites\n}\n{ GE_Expression_Lib\n  1\n}\n\n";
+    for (int c = 0; c < 6; ++c)
+        text += envelopeText(c, std::string("  Key ") + camera[c] + " 0 0 0 0 0 0 0 0");
+    text +=
+        "\nZoomFactor 3.2\nResolutionMultiplier 1.0\nFrameSize 640 480\nPixelAspect "
+        "1\nMaskPosition 0 0 640 480\n"
+        "MotionBlur 0\nFieldRendering 0\n\nApertureHeight 0.015\nAntialiasing 0\nAdaptiveSampling "
+        "1\n"
+        "AdaptiveThreshold 0.1\n\n"
+        "SolidBackdrop 1\nBackdropColor 0 0 0\nZenithColor 0 0.1569 0.3137\nSkyColor 0.4706 0.7059 "
+        "0.9412\n"
+        "GroundColor 0.1961 0.1569 0.1176\nNadirColor 0.3922 0.3137 0.2353\nFogType "
+        "0\nDitherIntensity 1\n"
+        "AnimatedDither 0\n\nRenderMode 2\nRayTraceEffects 0\nRayRecursionLimit "
+        "16\nRayTraceOptimization 1\n"
+        "DataOverlayLabel  \nSaveRGB 0\nSaveAlpha 0\n\n"
+        "ViewConfiguration 0\nDefineView 0\nViewType 7\nViewAimpoint 0 0 0\nViewRotation -92.20005 "
+        "2.099987 0\n"
+        "ViewZoomFactor 4\n\nGridNumber 80\nGridSize 5\nCameraViewBG 0\nShowMotionPath "
+        "1\nShowFogRadius 0\n"
+        "ShowFogEffect 0\nShowSafeAreas 0\nShowFieldChart 0\nOverlayColor 11\n\nCurrentObject "
+        "0\nCurrentLight 0\n"
+        "CurrentCamera 0\nGraphEditorData\n{ GraphEd_Favorites\n}\n{ GE_Expression_Lib\n  1\n}\n\n";
     return text;
 }
 
 std::string header(int first, int last, int time, int fps) {
-    return "LWSC\n3\n\nFirstFrame " + std::to_string(first) + "\nLastFrame " + std::to_string(last) +
-           "\nFrameStep 1\nPreviewFirstFrame " + std::to_string(first) + "\nPreviewLastFrame " +
-           std::to_string(last) + "\nPreviewFrameStep 1\nCurrentFrame " + std::to_string(time) +
-           "\nFramesPerSecond " + std::to_string(fps) + "\n\n";
+    return "LWSC\n3\n\nFirstFrame " + std::to_string(first) + "\nLastFrame " +
+           std::to_string(last) + "\nFrameStep 1\nPreviewFirstFrame " + std::to_string(first) +
+           "\nPreviewLastFrame " + std::to_string(last) + "\nPreviewFrameStep 1\nCurrentFrame " +
+           std::to_string(time) + "\nFramesPerSecond " + std::to_string(fps) + "\n\n";
 }
 
 void addTriangle(Scene& scene, int object, float offset) {
@@ -70,7 +86,7 @@ void addTriangle(Scene& scene, int object, float offset) {
 }
 
 class LwsWriter : public ::testing::Test {
-protected:
+  protected:
     TempDir dir;
     std::string path = dir.file("scene.lws");
 };
@@ -108,23 +124,31 @@ TEST_F(LwsWriter, WritesTheSceneTextExactly) {
     ASSERT_NE(fixed(r.x), "0.250000");  // the conversion did change the angles
 
     std::string expected = header(1, 90, 50, 25);
-    const auto block = [](const std::string& name, const std::vector<std::string>& values, const char* parent) {
-        std::string text = "LoadObjectLayer 1 Object\\" + name + ".lwo\nShowObject 6 3\nObjectMotion\nNumChannels 9\n";
-        for (int c = 0; c < 9; ++c) text += envelopeText(c, "  Key " + values[std::size_t(c)] + " 2.000000 0 0 0 0 0 0 0");
+    const auto block = [](const std::string& name, const std::vector<std::string>& values,
+                          const char* parent) {
+        std::string text = "LoadObjectLayer 1 Object\\" + name +
+                           ".lwo\nShowObject 6 3\nObjectMotion\nNumChannels 9\n";
+        for (int c = 0; c < 9; ++c)
+            text += envelopeText(c, "  Key " + values[std::size_t(c)] + " 2.000000 0 0 0 0 0 0 0");
         text += "\n";
         if (parent) text += std::string("ParentItem ") + parent + "\n";
         return text + "ShadowOptions 7\n\n";
     };
-    expected += block("Root", {"0.000000", "0.000000", "-0.000000", "-0.000000", "-0.000000", "0.000000", "1.000000",
-                               "1.000000", "1.000000"}, nullptr);
-    expected += block("Child", {"1.500000", "2.000000", "-3.000000", fixed(-r.y), fixed(-r.x), fixed(r.z), "2.000000",
-                                "1.000000", "0.500000"}, "10000000");
+    expected += block("Root",
+                      {"0.000000", "0.000000", "-0.000000", "-0.000000", "-0.000000", "0.000000",
+                       "1.000000", "1.000000", "1.000000"},
+                      nullptr);
+    expected += block("Child",
+                      {"1.500000", "2.000000", "-3.000000", fixed(-r.y), fixed(-r.x), fixed(r.z),
+                       "2.000000", "1.000000", "0.500000"},
+                      "10000000");
     expected += fixedTail();
     EXPECT_EQ(readText(path), crlf(expected));
 
     // The object files hold each object in its own space, whatever its transform.
     for (const char* name : {"Root", "Child"}) {
-        const std::vector<FileChunk> chunks = readLwo2Chunks(dir.file(std::string("Object/") + name + ".lwo"));
+        const std::vector<FileChunk> chunks =
+            readLwo2Chunks(dir.file(std::string("Object/") + name + ".lwo"));
         ASSERT_NE(findChunk(chunks, "PNTS"), nullptr) << name;
         ByteReader pnts = findChunk(chunks, "PNTS")->reader();
         float first[3];
@@ -176,10 +200,16 @@ TEST(LwsObjectNames, UnsafeNamesBecomeSafeFileStems) {
         {"CON", "_CON"},
         {"lpt1.backup", "_lpt1.backup"},
         {"console", "console"},
-        {"\x95\x5C" "box", "\x95\x5C" "box"},  // a Shift-JIS character whose second byte is a backslash
-        {"\x5C" "box", "_box"},
+        {"\x95\x5C"
+         "box",
+         "\x95\x5C"
+         "box"},  // a Shift-JIS character whose second byte is a backslash
+        {"\x5C"
+         "box",
+         "_box"},
     };
-    for (const auto& [name, stem] : cases) EXPECT_EQ(sanitizedFileStem(name), stem) << (name ? name : "(null)");
+    for (const auto& [name, stem] : cases)
+        EXPECT_EQ(sanitizedFileStem(name), stem) << (name ? name : "(null)");
     EXPECT_EQ(sanitizedFileStem(std::string(1000, 'n').c_str()).size(), 200u);
 }
 
@@ -203,7 +233,8 @@ TEST_F(LwsWriter, ObjectFilesStayInTheFolderAndNeverOverwriteEachOther) {
         const std::size_t at = text.find(line, from);
         ASSERT_NE(at, std::string::npos) << line;
         from = at + line.size();
-        const std::vector<FileChunk> chunks = readLwo2Chunks(dir.file("Object/" + stems[i] + ".lwo"));
+        const std::vector<FileChunk> chunks =
+            readLwo2Chunks(dir.file("Object/" + stems[i] + ".lwo"));
         ASSERT_NE(findChunk(chunks, "PNTS"), nullptr) << stems[i];
         ByteReader pnts = findChunk(chunks, "PNTS")->reader();
         float first[3];
@@ -273,7 +304,9 @@ TEST_F(LwsWriter, ObjectFilesMatchFullCopiesReducedToTheirObject) {
         removeUnusedMaterials(copy);
         const std::string reference = dir.file("reference.lwo");
         ASSERT_TRUE(writeLwo2File(reference.c_str(), copy));
-        EXPECT_EQ(readText(dir.file(std::string("Object/") + written[i] + ".lwo")), readText(reference)) << i;
+        EXPECT_EQ(readText(dir.file(std::string("Object/") + written[i] + ".lwo")),
+                  readText(reference))
+            << i;
     }
 }
 

@@ -11,7 +11,8 @@
 std::vector<FileChunk> readLwo2Chunks(const std::string& path) {
     std::vector<FileChunk> chunks;
     std::ifstream file(path, std::ios::binary);
-    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file),
+                                          std::istreambuf_iterator<char>()};
     if (!file) {
         ADD_FAILURE() << "cannot read " << path;
         return chunks;
@@ -19,7 +20,8 @@ std::vector<FileChunk> readLwo2Chunks(const std::string& path) {
     ByteReader in(bytes);
     char id[5];
     std::uint32_t size = 0;
-    if (readId4(in, id) != 4 || std::string(id) != "FORM" || readU4(in, &size, 1) != 4 || size != in.remaining()) {
+    if (readId4(in, id) != 4 || std::string(id) != "FORM" || readU4(in, &size, 1) != 4 ||
+        size != in.remaining()) {
         ADD_FAILURE() << "broken FORM envelope in " << path;
         return chunks;
     }
@@ -34,14 +36,16 @@ std::vector<FileChunk> readLwo2Chunks(const std::string& path) {
             ADD_FAILURE() << "broken chunk header in " << path;
             return {};
         }
-        chunks.push_back({id, std::vector<std::uint8_t>(content.current(), content.current() + content.remaining())});
+        chunks.push_back({id, std::vector<std::uint8_t>(content.current(),
+                                                        content.current() + content.remaining())});
     }
     return chunks;
 }
 
 namespace {
 std::string label(const FileChunk& chunk) {
-    if ((chunk.id == "VMAP" || chunk.id == "VMAD" || chunk.id == "PTAG") && chunk.content.size() >= 4)
+    if ((chunk.id == "VMAP" || chunk.id == "VMAD" || chunk.id == "PTAG") &&
+        chunk.content.size() >= 4)
         return chunk.id + " " + std::string(chunk.content.begin(), chunk.content.begin() + 4);
     return chunk.id;
 }

@@ -20,7 +20,8 @@ std::vector<FileChunk> readLwo2Chunks(const std::string& path);
 // Identifiers, with the map type for VMAP/VMAD/PTAG ("VMAP TXUV"), in file order.
 std::vector<std::string> chunkSequence(const std::vector<FileChunk>& chunks);
 // The n-th chunk with that identifier (or with that "ID TYPE" label), or null.
-const FileChunk* findChunk(const std::vector<FileChunk>& chunks, const std::string& label, int n = 0);
+const FileChunk* findChunk(const std::vector<FileChunk>& chunks, const std::string& label,
+                           int n = 0);
 
 // Whole file as text.
 std::string readText(const std::string& path);
@@ -28,7 +29,7 @@ bool fileExists(const std::string& path);
 
 // A fresh, empty directory under the test temp folder, removed by the destructor.
 class TempDir {
-public:
+  public:
     TempDir();
     ~TempDir();
     TempDir(const TempDir&) = delete;
@@ -36,7 +37,7 @@ public:
     const std::string& path() const { return path_; }
     std::string file(const std::string& name) const { return path_ + "/" + name; }
 
-private:
+  private:
     std::string path_;
 };
 
@@ -44,4 +45,5 @@ private:
 // A triangle (0, 1, 2) and a quad (0, 2, 3, 4) with texture-coordinate entries per corner given
 // by `cornerUvs` (7 values, -1 = none) naming 8 entries (u = e / 8, v = 0.25); with
 // `withMaterial` one material "Red" on both polygons using texture "tex/a.png", else neither.
-void buildTwoPolygonScene(Scene& scene, const std::vector<int>& cornerUvs, bool withMaterial = true);
+void buildTwoPolygonScene(Scene& scene, const std::vector<int>& cornerUvs,
+                          bool withMaterial = true);

@@ -9,7 +9,8 @@
 namespace {
 
 // Reads one object over the fixture's four points with the given face lines and materials.
-const SceneObject& readFaces(Scene& scene, const std::string& faces, const std::string& materials = "") {
+const SceneObject& readFaces(Scene& scene, const std::string& faces,
+                             const std::string& materials = "") {
     EXPECT_TRUE(readText(mqoDocument(materials + mqoObject("o", "", faces)), scene));
     EXPECT_EQ(scene.objectCount, 1);
     return scene.objects[0];
@@ -39,7 +40,8 @@ TEST(MqoFaces, TriangleCornersAndUvsAreReversed) {
 TEST(MqoFaces, QuadColoursFollowTheReversedCorners) {
     // 0xFF0000FF: red in the lowest byte, alpha in the highest; 0x00FF0000: blue only.
     Scene scene;
-    const SceneObject& object = readFaces(scene, "\t\t4 V(0 1 2 3) COL(4278190335 65280 16711680 0)\n");
+    const SceneObject& object =
+        readFaces(scene, "\t\t4 V(0 1 2 3) COL(4278190335 65280 16711680 0)\n");
     ASSERT_EQ(object.polygonCount, 1);
     const MeshPolygon& polygon = object.polygons[0];
     EXPECT_EQ(cornersOf(polygon), (std::vector<int>{3, 2, 1, 0}));
@@ -58,8 +60,9 @@ TEST(MqoFaces, QuadColoursFollowTheReversedCorners) {
 
 TEST(MqoFaces, CornerCountsOtherThanThreeAndFour) {
     Scene scene;
-    const SceneObject& object =
-        readFaces(scene, "\t\t5 V(0 1 2 3 0)\n\t\t2 V(3 1) M(0)\n\t\t1 V(0)\n\t\tno number\n\t\t\n\t\t3 V(0 1 2)\n");
+    const SceneObject& object = readFaces(
+        scene,
+        "\t\t5 V(0 1 2 3 0)\n\t\t2 V(3 1) M(0)\n\t\t1 V(0)\n\t\tno number\n\t\t\n\t\t3 V(0 1 2)\n");
     EXPECT_EQ(object.polygonCount, 1);
     ASSERT_EQ(object.edgeCount, 1);
     EXPECT_EQ(object.edges[0].pointA, 3);
@@ -106,9 +109,10 @@ TEST(MqoFaces, FacesBeforeThePointListAreDropped) {
 
 TEST(MqoFaces, MaterialIndicesMustNameAMaterialOfTheDocument) {
     Scene scene;
-    const SceneObject& object =
-        readFaces(scene, "\t\t3 V(0 1 2) M(1)\n\t\t3 V(0 1 2) M(2)\n\t\t3 V(0 1 2) M(-3)\n\t\t3 V(0 1 2) M(0)\n",
-                  "Material 2 {\n\t\"a\"\n\t\"b\"\n}\n");
+    const SceneObject& object = readFaces(
+        scene,
+        "\t\t3 V(0 1 2) M(1)\n\t\t3 V(0 1 2) M(2)\n\t\t3 V(0 1 2) M(-3)\n\t\t3 V(0 1 2) M(0)\n",
+        "Material 2 {\n\t\"a\"\n\t\"b\"\n}\n");
     ASSERT_EQ(object.polygonCount, 4);
     EXPECT_EQ(object.polygons[0].material, 1);
     EXPECT_EQ(object.polygons[1].material, -1);
@@ -118,7 +122,8 @@ TEST(MqoFaces, MaterialIndicesMustNameAMaterialOfTheDocument) {
 
 TEST(MqoFaces, MaterialChunkAfterTheObjectsStillCounts) {
     Scene scene;
-    ASSERT_TRUE(readText(mqoDocument(mqoObject("o", "", "\t\t3 V(0 1 2) M(1)\n") + "Material 2 {\n\t\"a\"\n\t\"b\"\n}\n"),
+    ASSERT_TRUE(readText(mqoDocument(mqoObject("o", "", "\t\t3 V(0 1 2) M(1)\n") +
+                                     "Material 2 {\n\t\"a\"\n\t\"b\"\n}\n"),
                          scene));
     EXPECT_EQ(scene.objects[0].polygons[0].material, 1);
 }

@@ -12,8 +12,9 @@ namespace {
 // points, translated by (50, 20, 10), rotated by (1, 2, 3); then a child of the mirrored object.
 void readMirrored(Scene& scene, const std::string& mirrorLines) {
     ASSERT_TRUE(readText(mqoDocument("Object \"root\" {\n\tdepth 0\n}\n" +
-                                     mqoObject("m", "\tdepth 1\n" + mirrorLines +
-                                                        "\ttranslation 50 20 10\n\trotation 1 2 3\n",
+                                     mqoObject("m",
+                                               "\tdepth 1\n" + mirrorLines +
+                                                   "\ttranslation 50 20 10\n\trotation 1 2 3\n",
                                                "\t\t3 V(0 1 2)\n") +
                                      "Object \"child\" {\n\tdepth 2\n}\n"),
                          scene));
@@ -31,8 +32,8 @@ TEST(MqoFinish, MirrorMasksGiveOneCopyPerSubsetOfAxes) {
         {"\tmirror_axis 5\n", {1, 4, 5}},
         {"\tmirror_axis 8\n", {}},
         {"\tmirror_axis -1\n", {}},
-        {"\tmirror 0\n", {1}},                     // a mirror line alone mirrors in X
-        {"\tmirror 2\n\tmirror_axis 2\n", {2}},    // the axis line after it decides
+        {"\tmirror 0\n", {1}},                   // a mirror line alone mirrors in X
+        {"\tmirror 2\n\tmirror_axis 2\n", {2}},  // the axis line after it decides
         {"", {}},
     };
     for (const Case& c : cases) {
@@ -49,7 +50,8 @@ TEST(MqoFinish, MirrorMasksGiveOneCopyPerSubsetOfAxes) {
             EXPECT_STREQ(copy.name, "m");
             EXPECT_EQ(copy.parent, 0);
             EXPECT_EQ(copy.remap, -1);
-            const float sx = axes & 1 ? -1.0f : 1.0f, sy = axes & 2 ? -1.0f : 1.0f, sz = axes & 4 ? -1.0f : 1.0f;
+            const float sx = axes & 1 ? -1.0f : 1.0f, sy = axes & 2 ? -1.0f : 1.0f,
+                        sz = axes & 4 ? -1.0f : 1.0f;
             ASSERT_EQ(copy.pointCount, 4);
             for (int p = 0; p < 4; ++p) {
                 EXPECT_EQ(copy.points[p].position.x, sx * source.points[p].position.x);
@@ -65,8 +67,10 @@ TEST(MqoFinish, MirrorMasksGiveOneCopyPerSubsetOfAxes) {
             EXPECT_FLOAT_EQ(copy.transform.worldMatrix.m[3][0], 0.5f * sx);
             const bool odd = __builtin_popcount(axes) % 2 == 1;
             ASSERT_EQ(copy.polygonCount, 1);
-            const std::vector<int> corners(copy.polygons[0].cornerPoints, copy.polygons[0].cornerPoints + 3);
-            const std::vector<int> expected = odd ? std::vector<int>{0, 1, 2} : std::vector<int>{2, 1, 0};
+            const std::vector<int> corners(copy.polygons[0].cornerPoints,
+                                           copy.polygons[0].cornerPoints + 3);
+            const std::vector<int> expected =
+                odd ? std::vector<int>{0, 1, 2} : std::vector<int>{2, 1, 0};
             EXPECT_EQ(corners, expected);
         }
     }

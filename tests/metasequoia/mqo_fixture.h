@@ -15,8 +15,10 @@ inline bool readText(const std::string& document, Scene& scene) {
 }
 
 // An object chunk with the given attribute lines, a unit square's points (scaled by 100) and faces.
-inline std::string mqoObject(const std::string& name, const std::string& attributes, const std::string& faces) {
+inline std::string mqoObject(const std::string& name, const std::string& attributes,
+                             const std::string& faces) {
     return "Object \"" + name + "\" {\n" + attributes +
            "\tvertex 4 {\n\t\t0 0 0\n\t\t100 0 0\n\t\t100 100 0\n\t\t0 100 0\n\t}\n"
-           "\tface 9 {\n" + faces + "\t}\n}\n";
+           "\tface 9 {\n" +
+           faces + "\t}\n}\n";
 }

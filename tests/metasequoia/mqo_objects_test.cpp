@@ -21,31 +21,34 @@ TEST(MqoObjects, ParentFromDepth) {
         {{0, 1, 2, 1}, {-1, 0, 1, 0}},
         {{0, 1, 2, 3, 2, 0, 1}, {-1, 0, 1, 2, 1, -1, 5}},
         {{1, 0, 2, 5, -1}, {-1, -1, -1, -1, -1}},  // no earlier object at that depth
-        {{0, 0, 1, 1}, {-1, -1, 1, 1}},             // the latest object of the depth wins
+        {{0, 0, 1, 1}, {-1, -1, 1, 1}},            // the latest object of the depth wins
     };
     for (const Case& c : cases) {
         std::string chunks;
-        for (std::size_t i = 0; i < c.depths.size(); ++i) chunks += objectAtDepth("o" + std::to_string(i), c.depths[i]);
+        for (std::size_t i = 0; i < c.depths.size(); ++i)
+            chunks += objectAtDepth("o" + std::to_string(i), c.depths[i]);
         Scene scene;
         ASSERT_TRUE(readText(mqoDocument(chunks), scene));
         ASSERT_EQ(scene.objectCount, static_cast<int>(c.parents.size()));
         for (int i = 0; i < scene.objectCount; ++i)
-            EXPECT_EQ(scene.objects[i].parent, c.parents[i]) << "object " << i << " of case " << c.depths.size();
+            EXPECT_EQ(scene.objects[i].parent, c.parents[i])
+                << "object " << i << " of case " << c.depths.size();
     }
 }
 
 TEST(MqoObjects, PlacementAndNames) {
     Scene scene;
-    ASSERT_TRUE(readText(mqoDocument("Object \"\" {\n"
-                                     "\tscale 1.5 2 -3\n"
-                                     "\trotation 10 -20 30\n"
-                                     "\ttranslation 50 -100 2e2\n"
-                                     "\tfacet 59.5\n"
-                                     "\tcolor 0.1 0.2 0.3\n"
-                                     "\tvertex 2 {\n\t\t100 0 0\n\t\t1 2\n\t}\n"
-                                     "}\n"
-                                     "Object \"\x88\xEA\x94\xD4\" {\n\tVertex 1 {\n\t\t100 200 300\n\t}\n}\n"),
-                         scene));
+    ASSERT_TRUE(readText(
+        mqoDocument("Object \"\" {\n"
+                    "\tscale 1.5 2 -3\n"
+                    "\trotation 10 -20 30\n"
+                    "\ttranslation 50 -100 2e2\n"
+                    "\tfacet 59.5\n"
+                    "\tcolor 0.1 0.2 0.3\n"
+                    "\tvertex 2 {\n\t\t100 0 0\n\t\t1 2\n\t}\n"
+                    "}\n"
+                    "Object \"\x88\xEA\x94\xD4\" {\n\tVertex 1 {\n\t\t100 200 300\n\t}\n}\n"),
+        scene));
     ASSERT_EQ(scene.objectCount, 2);
     const SceneObject& object = scene.objects[0];
     EXPECT_STREQ(object.name, "obj_00");
@@ -81,7 +84,8 @@ TEST(MqoObjects, ChildPlacementChainsThroughTheParent) {
 
 TEST(MqoObjects, UnclosedChunksRunToTheEndOfTheDocument) {
     Scene scene;
-    ASSERT_TRUE(readText(mqoHeader + "Object \"open\" {\n\tvertex 3 {\n\t\t1 2 3\n\t\t4 5 6", scene));
+    ASSERT_TRUE(
+        readText(mqoHeader + "Object \"open\" {\n\tvertex 3 {\n\t\t1 2 3\n\t\t4 5 6", scene));
     ASSERT_EQ(scene.objectCount, 1);
     EXPECT_EQ(scene.objects[0].pointCount, 2);
 }

@@ -17,7 +17,8 @@ std::string reasonFor(const std::string& document) {
 }
 
 TEST(MqoReadFailure, EachRefusalSaysWhy) {
-    const std::string binaryStart = mqoHeader + "Object \"b\" {\n\tBVertex 3 {\n\t\tVector 3 [36]\n";
+    const std::string binaryStart =
+        mqoHeader + "Object \"b\" {\n\tBVertex 3 {\n\t\tVector 3 [36]\n";
     const std::string cut = binaryStart + std::string(20, '\0');
     struct Case {
         const char* name;
@@ -28,12 +29,13 @@ TEST(MqoReadFailure, EachRefusalSaysWhy) {
         {"another kind of file", "solid cube\nfacet normal 0 0 1\n", "not a Metasequoia document"},
         {"empty", "", "not a Metasequoia document"},
         {"version 1.1", "Metasequoia Document\nFormat Text Ver 1.1\nEof\n",
-         "a Metasequoia \"Format Text Ver 1.1\" document: this version is not supported (Ostrevan.ini, [Import] ReadVer11=1 reads it)"},
+         "a Metasequoia \"Format Text Ver 1.1\" document: this version is not supported "
+         "(Ostrevan.ini, [Import] ReadVer11=1 reads it)"},
         {"compressed", "Metasequoia Document\nFormat Compress Ver 1.0\n",
          "a Metasequoia \"Format Compress Ver 1.0\" document: this version is not supported"},
         {"binary points cut short", cut,
-         "damaged: cut short at byte " + std::to_string(cut.size()) + ", inside the binary point list at byte " +
-             std::to_string(binaryStart.size())},
+         "damaged: cut short at byte " + std::to_string(cut.size()) +
+             ", inside the binary point list at byte " + std::to_string(binaryStart.size())},
     };
     for (const Case& c : cases) EXPECT_EQ(reasonFor(c.document), c.reason) << c.name;
 }

@@ -1,11 +1,10 @@
 // Document header, chunk structure, materials and textures.
+#include <dirent.h>
 #include <gtest/gtest.h>
 
-#include <dirent.h>
-
 #include <cstdio>
-#include <fstream>
 #include <cstring>
+#include <fstream>
 #include <string>
 
 #include "mqo_fixture.h"
@@ -41,7 +40,8 @@ TEST(MqoReader, FileThatCannotBeOpenedLeavesTheSceneAlone) {
     EXPECT_FALSE(readMqoFile("/nonexistent/folder/model.mqo", scene));
     ASSERT_EQ(scene.objectCount, 1);
     EXPECT_STREQ(scene.objects[0].name, "kept");
-    EXPECT_FALSE(readMqoFile(::testing::TempDir().c_str(), scene));  // a folder opens but cannot be read
+    EXPECT_FALSE(
+        readMqoFile(::testing::TempDir().c_str(), scene));  // a folder opens but cannot be read
 }
 
 TEST(MqoReader, ReadsAFileFromDisk) {
@@ -62,7 +62,8 @@ TEST(MqoReader, ReadsAFileFromDisk) {
 TEST(MqoReader, CrLfReadsTheSameAsLf) {
     const std::string lf = mqoDocument(
         "Material 2 {\n\t\"red\" col(1 0 0 1) tex(\"a b.png\")\n\t\"blue\" col(0 0 1 0.5)\n}\n" +
-        mqoObject("box", "\tdepth 0\n\ttranslation 50 0 0\n", "\t\t3 V(0 1 2) M(1) UV(0 0 1 0 1 1)\n"));
+        mqoObject("box", "\tdepth 0\n\ttranslation 50 0 0\n",
+                  "\t\t3 V(0 1 2) M(1) UV(0 0 1 0 1 1)\n"));
     std::string crlf;
     for (char c : lf) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
     Scene a, b;
@@ -99,7 +100,7 @@ TEST(MqoReader, MaterialLines) {
     EXPECT_EQ(m[0].color.r, 0.5f);
     EXPECT_EQ(m[0].color.g, 0.25f);
     EXPECT_EQ(m[0].color.b, 1.0f);
-    EXPECT_EQ(m[0].color.a, 1.0f);  // three numbers: opaque
+    EXPECT_EQ(m[0].color.a, 1.0f);      // three numbers: opaque
     EXPECT_STREQ(m[1].name, "mat_01");  // the blank line
     // Missing colour numbers are 0 and alpha stays opaque.
     EXPECT_EQ(m[2].color.b, 0.0f);
@@ -140,13 +141,14 @@ TEST(MqoReader, SkippedChunksEofAndBracesInsideNames) {
 TEST(MqoReader, LongLinesAndWordsAreReadWhole) {
     const std::string padding(1500, ' ');
     Scene scene;
-    ASSERT_TRUE(readText(mqoDocument("comment" + padding + "\n" +
-                                     "Material 1 {\n\t\"" + std::string(1200, 'm') + "\" col(1 0 0 1)\n}\n" +
-                                     mqoObject("after the long line",
-                                               "\ttranslation 1000000000000000000000 0 0\n"
-                                               "\tmirror_axis 0000000000000000000001\n",
-                                               "\t\t3" + padding + "V(0 1 2) M(0)" + padding + "UV(0 0 1 0 1 1)\n")),
-                         scene));
+    ASSERT_TRUE(readText(
+        mqoDocument("comment" + padding + "\n" + "Material 1 {\n\t\"" + std::string(1200, 'm') +
+                    "\" col(1 0 0 1)\n}\n" +
+                    mqoObject("after the long line",
+                              "\ttranslation 1000000000000000000000 0 0\n"
+                              "\tmirror_axis 0000000000000000000001\n",
+                              "\t\t3" + padding + "V(0 1 2) M(0)" + padding + "UV(0 0 1 0 1 1)\n")),
+        scene));
     ASSERT_EQ(scene.materialCount, 1);
     EXPECT_EQ(std::string(scene.materials[0].name), std::string(1200, 'm'));
     ASSERT_EQ(scene.objectCount, 2);  // the mirror mask 1 from a 22-character word: one copy
@@ -206,12 +208,14 @@ TEST(MqoReader, StatedCountsDoNotReserveMoreThanTheFileHolds) {
     EXPECT_LT(object.uvCapacity, 1000);
 
     Scene withoutUvs;
-    ASSERT_TRUE(readText(mqoDocument(mqoObject("o", "", std::string(40, '\n') + "\t\t3 V(0 1 2)\n")), withoutUvs));
+    ASSERT_TRUE(readText(
+        mqoDocument(mqoObject("o", "", std::string(40, '\n') + "\t\t3 V(0 1 2)\n")), withoutUvs));
     EXPECT_EQ(withoutUvs.objects[0].uvCapacity, 0);  // a face list without " UV(" reserves none
 
     Scene binary;
-    EXPECT_FALSE(readText(mqoHeader + "Object \"o\" {\n\tBVertex 2000000000 {\n\t\tVector\n" + std::string(48, '\0'),
-                          binary));
+    EXPECT_FALSE(readText(
+        mqoHeader + "Object \"o\" {\n\tBVertex 2000000000 {\n\t\tVector\n" + std::string(48, '\0'),
+        binary));
 }
 
 }  // namespace
@@ -246,13 +250,15 @@ TEST(MqoReader, FuzzRegressionsReadSafely) {
     while (dirent* entry = readdir(dir)) {
         if (entry->d_name[0] == '.') continue;
         std::ifstream in(folder + "/" + entry->d_name, std::ios::binary);
-        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string bytes((std::istreambuf_iterator<char>(in)),
+                                std::istreambuf_iterator<char>());
         Scene scene;
         readMqoDocument(bytes.data(), bytes.size(), scene);
         readText(mqoHeader + bytes, scene);
         for (int o = 0; o < scene.objectCount; ++o)
             for (int p = 0; p < scene.objects[o].polygonCount; ++p)
-                EXPECT_LT(scene.objects[o].polygons[p].material, scene.materialCount) << entry->d_name;
+                EXPECT_LT(scene.objects[o].polygons[p].material, scene.materialCount)
+                    << entry->d_name;
         ++inputs;
     }
     closedir(dir);

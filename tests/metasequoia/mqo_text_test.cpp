@@ -1,11 +1,11 @@
+#include "metasequoia/mqo_text.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <random>
 #include <string>
 #include <vector>
-
-#include "metasequoia/mqo_text.h"
 
 namespace {
 
@@ -21,7 +21,8 @@ std::vector<int> statesOf(const std::string& s) {
 }
 
 // The definition of a match: equal bytes and equal byte states at every pattern position.
-std::ptrdiff_t referenceFind(const std::string& text, const std::string& pattern, std::ptrdiff_t start) {
+std::ptrdiff_t referenceFind(const std::string& text, const std::string& pattern,
+                             std::ptrdiff_t start) {
     if (pattern.empty()) return -1;
     const auto textStates = statesOf(text), patternStates = statesOf(pattern);
     for (std::size_t p = start < 0 ? 0 : start; p + pattern.size() <= text.size(); ++p) {
@@ -44,12 +45,14 @@ std::vector<std::string> readAllLines(const std::string& document) {
 
 TEST(MqoText, ByteStates) {
     EXPECT_EQ(dbcsByteState(0x41, 0x42, 0), DbcsSingle);
-    EXPECT_EQ(dbcsByteState(0x83, 0x7D, 0), DbcsLead);      // lead followed by a trail byte
-    EXPECT_EQ(dbcsByteState(0x83, 0x20, 0), DbcsSingle);    // lead without a trail byte after it
+    EXPECT_EQ(dbcsByteState(0x83, 0x7D, 0), DbcsLead);    // lead followed by a trail byte
+    EXPECT_EQ(dbcsByteState(0x83, 0x20, 0), DbcsSingle);  // lead without a trail byte after it
     EXPECT_EQ(dbcsByteState(0x7D, 0x00, DbcsLead), DbcsTrail);
-    EXPECT_EQ(dbcsByteState(0x00, 0x40, DbcsLead), DbcsSingle);  // a zero byte is never part of a pair
-    EXPECT_EQ(dbcsByteState(0x83, 0x7D, DbcsLead), DbcsTrail);   // the byte after a lead is its trail
-    EXPECT_EQ(dbcsByteState(0xF6, 0x40, 0), DbcsSingle);         // not a lead byte here
+    EXPECT_EQ(dbcsByteState(0x00, 0x40, DbcsLead),
+              DbcsSingle);  // a zero byte is never part of a pair
+    EXPECT_EQ(dbcsByteState(0x83, 0x7D, DbcsLead),
+              DbcsTrail);                                 // the byte after a lead is its trail
+    EXPECT_EQ(dbcsByteState(0xF6, 0x40, 0), DbcsSingle);  // not a lead byte here
 }
 
 TEST(MqoText, FindNeverMatchesHalfACharacter) {
@@ -57,7 +60,8 @@ TEST(MqoText, FindNeverMatchesHalfACharacter) {
     EXPECT_EQ(findText(name, "}", 0), 7);
     EXPECT_EQ(findText(name, "{", 0), -1);
     EXPECT_EQ(findText(name, "\x83}", 0), 1);  // a whole double-byte character matches
-    EXPECT_EQ(findText("\x83\x83}", "\x83}", 0), -1);  // the pair here is 83 83; the 83 at 1 is its trail
+    EXPECT_EQ(findText("\x83\x83}", "\x83}", 0),
+              -1);  // the pair here is 83 83; the 83 at 1 is its trail
     EXPECT_EQ(findText("ab ab", "ab", 1), 3);
     EXPECT_EQ(findText("ab", "", 0), -1);
     EXPECT_EQ(findText("ab", "ab", 5), -1);
@@ -68,7 +72,8 @@ TEST(MqoText, FindNeverMatchesHalfACharacter) {
 
 TEST(MqoText, FindAgreesWithTheDefinitionOfAMatch) {
     std::mt19937 random(12345);
-    const char alphabet[] = {'}', '{', 'a', ' ', '\x83', '\x95', '\x40', '\x7D', '\xE0', '\xFC', '\0'};
+    const char alphabet[] = {'}',    '{',    'a',    ' ',    '\x83', '\x95',
+                             '\x40', '\x7D', '\xE0', '\xFC', '\0'};
     auto randomText = [&](std::size_t maxLength) {
         std::string s(random() % (maxLength + 1), ' ');
         for (char& c : s) c = alphabet[random() % sizeof alphabet];
@@ -136,14 +141,16 @@ std::vector<std::string> takeAll(MqoInput& input) {
 // size: lines and binary blocks that cross blocks or are longer than one, CR LF, a last line
 // without a line feed.
 TEST(MqoText, FileReadInBlocksGivesWhatMemoryGives) {
-    const std::string document = "first\r\nbinary 23\n" + std::string(10, '\n') + std::string(13, '\x83') +
-                                 "tail\r\n\n" + std::string(700, 'x') + "\nbinary 0\nbinary 9\nshort";
+    const std::string document = "first\r\nbinary 23\n" + std::string(10, '\n') +
+                                 std::string(13, '\x83') + "tail\r\n\n" + std::string(700, 'x') +
+                                 "\nbinary 0\nbinary 9\nshort";
     MqoInput inMemory(document.data(), document.size());
     const std::vector<std::string> expected = takeAll(inMemory);
     // "short" is fewer than 9 bytes: the take fails and leaves it to be read as a line.
-    ASSERT_EQ(expected, (std::vector<std::string>{"first", "binary 23", "<" + document.substr(17, 23) + ">", "tail", "",
-                                                  std::string(700, 'x'), "binary 0", "<>", "binary 9", "<missing>",
-                                                  "short"}));
+    ASSERT_EQ(expected,
+              (std::vector<std::string>{"first", "binary 23", "<" + document.substr(17, 23) + ">",
+                                        "tail", "", std::string(700, 'x'), "binary 0", "<>",
+                                        "binary 9", "<missing>", "short"}));
     for (std::size_t blockSize : {1, 2, 3, 7, 64, 100000}) {
         SCOPED_TRACE(blockSize);
         std::FILE* file = fileHolding(document);
@@ -187,7 +194,8 @@ TEST(MqoText, KeywordAtTheStart) {
     EXPECT_FALSE(beginsWith("MaterialEx2 {", "Material "));
     EXPECT_TRUE(beginsWith("}", "}"));
     EXPECT_FALSE(beginsWith("", "}"));
-    // A keyword ending in a lead byte does not match when the text pairs that byte with a trail byte.
+    // A keyword ending in a lead byte does not match when the text pairs that byte with a trail
+    // byte.
     EXPECT_FALSE(beginsWith("a\x83\x40", "a\x83"));
 }
 

@@ -1,9 +1,10 @@
+#include "model/corner_pool.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <vector>
 
-#include "model/corner_pool.h"
 #include "model/scene.h"
 #include "model/scene_object.h"
 

@@ -1,11 +1,11 @@
+#include "model/euler.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
-#include <random>
 #include <limits>
-
-#include "model/euler.h"
+#include <random>
 
 namespace {
 
@@ -13,7 +13,8 @@ constexpr float Pi = 3.1415927f;
 
 void expectMatrixNear(const Mat4& a, const Mat4& b, float tolerance) {
     for (int i = 0; i < 4; ++i)
-        for (int j = 0; j < 4; ++j) EXPECT_NEAR(a.m[i][j], b.m[i][j], tolerance) << "element " << i << j;
+        for (int j = 0; j < 4; ++j)
+            EXPECT_NEAR(a.m[i][j], b.m[i][j], tolerance) << "element " << i << j;
 }
 
 void expectVecNear(const Vec3& a, const Vec3& b, float tolerance) {
@@ -31,8 +32,8 @@ Mat4 placement(const Vec3& scale, const Vec3& angles, int order, const Vec3& pos
 }
 
 const Vec3 sampleAngles[] = {
-    {0.3f, 0.2f, 0.1f},   {-1.2f, 0.7f, 2.5f},  {2.9f, -1.3f, -0.4f}, {0.0f, 0.0f, 1.0f},
-    {-3.0f, 1.5f, 3.0f},  {1.0f, -0.05f, -2.0f}, {0.5f, 1.2f, -3.1f},
+    {0.3f, 0.2f, 0.1f},  {-1.2f, 0.7f, 2.5f},   {2.9f, -1.3f, -0.4f}, {0.0f, 0.0f, 1.0f},
+    {-3.0f, 1.5f, 3.0f}, {1.0f, -0.05f, -2.0f}, {0.5f, 1.2f, -3.1f},
 };
 
 // Angle in degrees of the rotation that takes the upper 3 x 3 part of a to that of b.
@@ -57,8 +58,8 @@ TEST(ClampedAcos, SnapsNearTheEnds) {
 TEST(Decompose, RoundTripsEveryOrder) {
     for (int order = 0; order < 6; ++order) {
         for (const Vec3& angles : sampleAngles) {
-            SCOPED_TRACE(testing::Message() << "order " << order << " angles " << angles.x << ' ' << angles.y
-                                            << ' ' << angles.z);
+            SCOPED_TRACE(testing::Message() << "order " << order << " angles " << angles.x << ' '
+                                            << angles.y << ' ' << angles.z);
             const Mat4 m = placement(Vec3(2, 0.5f, 3), angles, order, Vec3(4, -5, 6));
             Vec3 position, rotation, scale;
             decompose(m, order, position, rotation, scale);
@@ -83,8 +84,10 @@ TEST(Decompose, RebuiltRotationStaysCloseNearGimbalLock) {
     for (int i = 0; i < 3000; ++i) {
         const int order = i % 6;
         float angles[3] = {any(random), any(random), any(random)};
-        if (i % 2 == 0) angles[middle[order]] = (i % 4 == 0 ? 90.0f : -90.0f) * degree + near(random) * degree;
-        if (i == 0) angles[0] = -3.7f * degree, angles[1] = 90.26f * degree, angles[2] = 5.1f * degree;
+        if (i % 2 == 0)
+            angles[middle[order]] = (i % 4 == 0 ? 90.0f : -90.0f) * degree + near(random) * degree;
+        if (i == 0)
+            angles[0] = -3.7f * degree, angles[1] = 90.26f * degree, angles[2] = 5.1f * degree;
         Mat4 m;
         m.eulerRotation(angles[0], angles[1], angles[2], order);
         Vec3 position, rotation, scale;
@@ -206,15 +209,16 @@ TEST(ToEuler, RebuildsTheRotationForEveryOrder) {
             Mat4 expected, rebuilt;
             expected.eulerRotation(source.x, source.y, source.z, order);
             rebuilt.eulerRotation(angles.x, angles.y, angles.z, order);
-            SCOPED_TRACE(testing::Message() << "order " << order << " angles " << source.x << ' ' << source.y
-                                            << ' ' << source.z);
+            SCOPED_TRACE(testing::Message() << "order " << order << " angles " << source.x << ' '
+                                            << source.y << ' ' << source.z);
             expectMatrixNear(rebuilt, expected, 1e-4f);
         }
     }
 }
 
 TEST(ConvertEulerOrder, SameOrderKeepsAngles) {
-    expectVecNear(convertEulerOrder(Vec3(0.1f, 0.2f, 0.3f), 0, 0, Vec3()), Vec3(0.1f, 0.2f, 0.3f), 1e-5f);
+    expectVecNear(convertEulerOrder(Vec3(0.1f, 0.2f, 0.3f), 0, 0, Vec3()), Vec3(0.1f, 0.2f, 0.3f),
+                  1e-5f);
 }
 
 TEST(ConvertEulerOrder, ConvertedAnglesDescribeTheSameRotation) {
@@ -257,7 +261,8 @@ TEST(ConvertEulerOrder, StaysContinuousAcrossKeys) {
 }
 
 TEST(ConvertEulerOrder, UnknownOrderGivesZeroBeforeUnwrapping) {
-    expectVecNear(convertEulerOrder(Vec3(1, 2, 3), 0, 9, Vec3(7, 0, 0)), Vec3(6.2831855f, 0, 0), 1e-5f);
+    expectVecNear(convertEulerOrder(Vec3(1, 2, 3), 0, 9, Vec3(7, 0, 0)), Vec3(6.2831855f, 0, 0),
+                  1e-5f);
 }
 
 // A reference far from the angles, or not finite, must not hang the unwrapping.

@@ -1,8 +1,8 @@
+#include "model/math.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
-
-#include "model/math.h"
 
 namespace {
 
@@ -105,8 +105,8 @@ TEST(EulerRotation, OrdersApplyAxesInSequenceAndMatchQuaternions) {
         Mat4 stepwise;
         for (int axis : sequence[order]) {
             Mat4 single;
-            single.eulerRotation(axis == 0 ? angles.x : 0, axis == 1 ? angles.y : 0, axis == 2 ? angles.z : 0,
-                                 OrderXYZ);
+            single.eulerRotation(axis == 0 ? angles.x : 0, axis == 1 ? angles.y : 0,
+                                 axis == 2 ? angles.z : 0, OrderXYZ);
             stepwise *= single;
         }
         Mat4 m;

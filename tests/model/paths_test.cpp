@@ -1,8 +1,8 @@
+#include "model/paths.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
-
-#include "model/paths.h"
 
 namespace {
 
@@ -15,10 +15,14 @@ std::string directoryOf(const std::string& path, const char* suffix = "") {
 }  // namespace
 
 TEST(PathBytes, LeadAndTrailRanges) {
-    for (int b : {0x81, 0x9F, 0xE0, 0xF5}) EXPECT_TRUE(isLeadByte(static_cast<unsigned char>(b))) << b;
-    for (int b : {0x80, 0xA0, 0xDF, 0xF6, 0xFC, 0x5C, 0x00}) EXPECT_FALSE(isLeadByte(static_cast<unsigned char>(b))) << b;
-    for (int b : {0x40, 0x5C, 0x7E, 0x80, 0xFC}) EXPECT_TRUE(isTrailByte(static_cast<unsigned char>(b))) << b;
-    for (int b : {0x3F, 0x7F, 0xFD, 0xFF, 0x00}) EXPECT_FALSE(isTrailByte(static_cast<unsigned char>(b))) << b;
+    for (int b : {0x81, 0x9F, 0xE0, 0xF5})
+        EXPECT_TRUE(isLeadByte(static_cast<unsigned char>(b))) << b;
+    for (int b : {0x80, 0xA0, 0xDF, 0xF6, 0xFC, 0x5C, 0x00})
+        EXPECT_FALSE(isLeadByte(static_cast<unsigned char>(b))) << b;
+    for (int b : {0x40, 0x5C, 0x7E, 0x80, 0xFC})
+        EXPECT_TRUE(isTrailByte(static_cast<unsigned char>(b))) << b;
+    for (int b : {0x3F, 0x7F, 0xFD, 0xFF, 0x00})
+        EXPECT_FALSE(isTrailByte(static_cast<unsigned char>(b))) << b;
 }
 
 TEST(DirectoryPart, SeparatorsAndSuffix) {

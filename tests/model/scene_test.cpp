@@ -1,8 +1,8 @@
+#include "model/scene.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
-
-#include "model/scene.h"
 
 namespace {
 

@@ -20,8 +20,8 @@ struct AxisCase {
 };
 
 void PrintTo(const AxisCase& c, std::ostream* os) {
-    *os << "axes " << c.source[0] << ' ' << c.source[1] << ' ' << c.source[2] << " to " << c.target[0] << ' '
-        << c.target[1] << ' ' << c.target[2];
+    *os << "axes " << c.source[0] << ' ' << c.source[1] << ' ' << c.source[2] << " to "
+        << c.target[0] << ' ' << c.target[1] << ' ' << c.target[2];
 }
 
 class ConvertAxesTest : public ::testing::TestWithParam<AxisCase> {};
@@ -65,7 +65,8 @@ TEST_P(ConvertAxesTest, RoutesEveryVectorAndKeepsScalesSignFree) {
     const AxisCase& c = GetParam();
     Scene scene;
     fillVectors(scene);
-    ASSERT_TRUE(convertAxes(scene, c.source[0], c.source[1], c.source[2], c.target[0], c.target[1], c.target[2]));
+    ASSERT_TRUE(convertAxes(scene, c.source[0], c.source[1], c.source[2], c.target[0], c.target[1],
+                            c.target[2]));
 
     const SceneObject& object = scene.objects[0];
     const Vec3& pos = c.expectedPosition;
@@ -126,7 +127,7 @@ TEST(RemapAxesTest, StartsFromTheRecordedConvention) {
 }
 
 class HandednessTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         int o = scene.addObject("tri");
         SceneObject& object = scene.objects[o];
@@ -182,7 +183,9 @@ struct FlipCase {
     float u, v;
 };
 
-void PrintTo(const FlipCase& c, std::ostream* os) { *os << "flags 0x" << std::hex << c.flags << std::dec; }
+void PrintTo(const FlipCase& c, std::ostream* os) {
+    *os << "flags 0x" << std::hex << c.flags << std::dec;
+}
 
 class FlipTest : public ::testing::TestWithParam<FlipCase> {};
 
@@ -201,7 +204,8 @@ TEST_P(FlipTest, FlipsTheRequestedCoordinates) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Flags, FlipTest,
-                         ::testing::Values(FlipCase{0x300, 0.75f, 0.9f}, FlipCase{FlipU, 0.75f, 0.1f},
+                         ::testing::Values(FlipCase{0x300, 0.75f, 0.9f},
+                                           FlipCase{FlipU, 0.75f, 0.1f},
                                            FlipCase{FlipV, 0.25f, 0.9f}, FlipCase{0, 0.25f, 0.1f},
                                            FlipCase{0x400, 0.25f, 0.1f}));
 
@@ -217,7 +221,7 @@ TEST(FlipTextureCoordinatesTest, FlippingTwiceRestoresV) {
 
 // Every value the winding, baking and axis passes can change, bit for bit, as text.
 class StateText {
-public:
+  public:
     std::string of(const Scene& scene) {
         out_.str("");
         out_ << "axes " << scene.axisX << scene.axisY << scene.axisZ;
@@ -227,12 +231,14 @@ public:
             transform(object.transform);
             transform(object.auxTransform);
             for (int k = 0; k < object.keyCount; ++k) transform(object.keys[k]);
-            for (int i = 0; i < object.pointCount; ++i) vec(object.points[i].position), vec(object.points[i].normal);
+            for (int i = 0; i < object.pointCount; ++i)
+                vec(object.points[i].position), vec(object.points[i].normal);
             for (int i = 0; i < object.polygonCount; ++i) {
                 const MeshPolygon& p = object.polygons[i];
                 vec(p.normal);
                 for (int c = 0; c < p.cornerCount; ++c) {
-                    out_ << " " << p.cornerPoints[c] << "," << p.cornerEdges[c] << "," << p.cornerUvs[c];
+                    out_ << " " << p.cornerPoints[c] << "," << p.cornerEdges[c] << ","
+                         << p.cornerUvs[c];
                     vec(p.cornerNormalVector(c));
                 }
             }
@@ -241,7 +247,7 @@ public:
         return out_.str();
     }
 
-private:
+  private:
     void bits(float f) {
         std::uint32_t b;
         std::memcpy(&b, &f, 4);
@@ -252,8 +258,8 @@ private:
         for (const Mat4* m : {&t.worldMatrix, &t.localMatrix})
             for (int i = 0; i < 4; ++i)
                 for (int j = 0; j < 4; ++j) bits(m->m[i][j]);
-        for (const Vec3* v : {&t.worldPosition, &t.worldRotation, &t.worldScale, &t.localPosition, &t.localRotation,
-                              &t.localScale})
+        for (const Vec3* v : {&t.worldPosition, &t.worldRotation, &t.worldScale, &t.localPosition,
+                              &t.localRotation, &t.localScale})
             vec(*v);
     }
     std::ostringstream out_;
@@ -292,8 +298,10 @@ void placedScene(Scene& scene, int axisX, int axisY, int axisZ) {
 }
 
 TEST(ReverseBakeAndRemapAxesTest, EqualsTheThreePassesInTurn) {
-    const int conventions[][3] = {{AxisPosX, AxisPosY, AxisPosZ}, {AxisPosX, AxisNegZ, AxisPosY},
-                                  {AxisNegY, AxisPosZ, AxisNegX}, {AxisPosX, AxisPosX, AxisPosZ}};
+    const int conventions[][3] = {{AxisPosX, AxisPosY, AxisPosZ},
+                                  {AxisPosX, AxisNegZ, AxisPosY},
+                                  {AxisNegY, AxisPosZ, AxisNegX},
+                                  {AxisPosX, AxisPosX, AxisPosZ}};
     for (const auto& source : conventions) {
         Scene inTurn, together;
         placedScene(inTurn, source[0], source[1], source[2]);
@@ -304,7 +312,8 @@ TEST(ReverseBakeAndRemapAxesTest, EqualsTheThreePassesInTurn) {
         reverseBakeAndRemapAxes(together, AxisPosX, AxisPosY, AxisNegZ);
         StateText text;
         const std::string expected = text.of(inTurn);
-        EXPECT_EQ(text.of(together), expected) << "from axes " << source[0] << source[1] << source[2];
+        EXPECT_EQ(text.of(together), expected)
+            << "from axes " << source[0] << source[1] << source[2];
     }
 }
 

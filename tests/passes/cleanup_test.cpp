@@ -31,7 +31,7 @@ TEST(ReversePolygonsTest, ReversesEveryObjectAndNegatesSharedNormals) {
 }
 
 class MaterialTest : public ::testing::Test {
-protected:
+  protected:
     // One object with one polygon per given material index.
     SceneObject& objectWithMaterials(std::initializer_list<int> materials) {
         SceneObject& object = newObject(scene, "");
@@ -157,17 +157,20 @@ std::string objectState(const SceneObject& object) {
     std::ostringstream out;
     out << "points " << object.pointCount << "/" << object.pointCapacity << ":";
     for (int i = 0; i < object.pointCount; ++i)
-        out << " " << object.points[i].position.x << "f" << object.points[i].flags << "r" << object.points[i].remap;
-    out << "\nedges " << object.edgeCount << "/" << object.edgeCapacity << (object.edges ? " stored" : "");
+        out << " " << object.points[i].position.x << "f" << object.points[i].flags << "r"
+            << object.points[i].remap;
+    out << "\nedges " << object.edgeCount << "/" << object.edgeCapacity
+        << (object.edges ? " stored" : "");
     out << "\nuvs " << object.uvCount << "/" << object.uvCapacity << ":";
-    for (int i = 0; i < object.uvCount; ++i) out << " " << object.uvs[i].u << "r" << object.uvs[i].remap;
+    for (int i = 0; i < object.uvCount; ++i)
+        out << " " << object.uvs[i].u << "r" << object.uvs[i].remap;
     out << "\npolygons " << object.polygonCount << "/" << object.polygonCapacity << ":";
     for (int i = 0; i < object.polygonCount; ++i) {
         const MeshPolygon& p = object.polygons[i];
         out << "\n  m" << p.material << " f" << p.flags << " r" << p.remap << " |";
         for (int c = 0; c < p.cornerCount; ++c)
-            out << " " << p.cornerPoints[c] << "," << p.cornerEdges[c] << "," << p.cornerUvs[c] << ","
-                << p.cornerNormals[c] << "," << p.cornerColors[c];
+            out << " " << p.cornerPoints[c] << "," << p.cornerEdges[c] << "," << p.cornerUvs[c]
+                << "," << p.cornerNormals[c] << "," << p.cornerColors[c];
     }
     return out.str();
 }

@@ -3,8 +3,8 @@
 
 #include <cmath>
 
-#include "model/euler.h"
 #include "mesh_fixture.h"
+#include "model/euler.h"
 
 namespace {
 
@@ -65,7 +65,8 @@ TEST(ComputeWorldTransformsTest, ParentsActAfterTheirChildren) {
     scene.objects[grandparent].transform.localRotation.set(0, 0, kHalfPi);  // turns +x to +y
     ASSERT_TRUE(computeWorldTransforms(scene));
     // (0, 1, 0) in the child: scaled to (0, 3, 0) and placed at (0, 3, 1); the parent leaves it
-    // unscaled and places it at (1, 3, 1); the grandparent turns it to (-3, 1, 1), places (-3, 6, 1).
+    // unscaled and places it at (1, 3, 1); the grandparent turns it to (-3, 1, 1), places (-3, 6,
+    // 1).
     expectVec(transformPoint(Vec3(0, 1, 0), scene.objects[child].transform.worldMatrix), -3, 6, 1);
     // (1, 0, 0) in the parent: (2, 0, 0), (3, 0, 0), turned to (0, 3, 0), placed at (0, 8, 0).
     expectVec(transformPoint(Vec3(1, 0, 0), scene.objects[parent].transform.worldMatrix), 0, 8, 0);
@@ -103,9 +104,9 @@ TEST(ComputeWorldTransformsTest, ParentCyclesStopAfterTheAllowance) {
 
 TEST(ComputeWorldTransformsTest, SelfParentAndUnknownParents) {
     Scene scene;
-    addPlaced(scene, 1, 0, 0, 0);    // its own parent: 1 + 3 levels with three objects
-    addPlaced(scene, 0, 3, 0, 7);    // parent index beyond the objects: a root
-    addPlaced(scene, 0, 0, 5, -4);   // negative parent index: a root
+    addPlaced(scene, 1, 0, 0, 0);   // its own parent: 1 + 3 levels with three objects
+    addPlaced(scene, 0, 3, 0, 7);   // parent index beyond the objects: a root
+    addPlaced(scene, 0, 0, 5, -4);  // negative parent index: a root
     computeWorldTransforms(scene);
     expectMatrixNear(scene.objects[0].transform.worldMatrix, translationMatrix(4, 0, 0), 0);
     expectMatrixNear(scene.objects[1].transform.worldMatrix, translationMatrix(0, 3, 0), 0);
@@ -120,11 +121,12 @@ TEST(ComputeWorldTransformsTest, DeepChainStoredChildFirst) {
     for (int i = 0; i < count; ++i) addPlaced(scene, 1, 0, 0, i + 1 < count ? i + 1 : -1);
     ASSERT_TRUE(computeWorldTransforms(scene));
     expectMatrixNear(scene.objects[0].transform.worldMatrix, translationMatrix(count, 0, 0), 0);
-    expectMatrixNear(scene.objects[count / 2].transform.worldMatrix, translationMatrix(count / 2, 0, 0), 0);
+    expectMatrixNear(scene.objects[count / 2].transform.worldMatrix,
+                     translationMatrix(count / 2, 0, 0), 0);
 }
 
 class BakeTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         SceneObject& object = newObject(scene, "");
         addPoints(object, 3);
@@ -157,7 +159,8 @@ TEST_F(BakeTest, TranslationMovesPointsAndKeepsNormals) {
     object().transform.localPosition.set(0, 0, 10);
     computeWorldTransforms(scene);
     ASSERT_TRUE(bakeTransforms(scene));
-    for (int i = 0; i < 3; ++i) expectVec(object().points[i].position, static_cast<float>(i), 0, 10, 0);
+    for (int i = 0; i < 3; ++i)
+        expectVec(object().points[i].position, static_cast<float>(i), 0, 10, 0);
     expectNormals(0, 0, 1);
     expectMatrixNear(object().transform.worldMatrix, Mat4(), 0);
     expectVec(object().transform.localPosition, 0, 0, 0, 0);
@@ -252,12 +255,13 @@ TEST_P(RotationOrderTest, ConvertedAnglesDescribeTheSameRotation) {
     expectVec(object.transform.worldRotation, angles.x, angles.y, angles.z, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Orders, RotationOrderTest,
-                         ::testing::Values(std::make_pair(0, 0), std::make_pair(0, 4), std::make_pair(4, 1),
-                                           std::make_pair(2, 5), std::make_pair(5, 3), std::make_pair(3, 2),
-                                           std::make_pair(1, 0),
-                                           // An unknown order is read as ZYX, as the matrices read it.
-                                           std::make_pair(9, 4)));
+INSTANTIATE_TEST_SUITE_P(
+    Orders, RotationOrderTest,
+    ::testing::Values(std::make_pair(0, 0), std::make_pair(0, 4), std::make_pair(4, 1),
+                      std::make_pair(2, 5), std::make_pair(5, 3), std::make_pair(3, 2),
+                      std::make_pair(1, 0),
+                      // An unknown order is read as ZYX, as the matrices read it.
+                      std::make_pair(9, 4)));
 
 TEST(ConvertRotationOrderTest, KeysStayContinuous) {
     Scene scene;

@@ -16,7 +16,8 @@ struct DegenerateCase {
 };
 
 void PrintTo(const DegenerateCase& c, std::ostream* os) {
-    *os << "points " << testing::PrintToString(c.points) << " keep " << testing::PrintToString(c.keptCorners);
+    *os << "points " << testing::PrintToString(c.points) << " keep "
+        << testing::PrintToString(c.keptCorners);
 }
 
 class RemoveDegeneratePolygonsTest : public ::testing::TestWithParam<DegenerateCase> {};
@@ -62,17 +63,19 @@ TEST_P(RemoveDegeneratePolygonsTest, KeepsTheLastOfEachRunAndDropsSmallPolygons)
 INSTANTIATE_TEST_SUITE_P(
     Polygons, RemoveDegeneratePolygonsTest,
     ::testing::Values(DegenerateCase{{0, 0, 1, 2}, {1, 2, 3}}, DegenerateCase{{0, 1, 2}, {0, 1, 2}},
-                      DegenerateCase{{0, 1, 2, 3}, {0, 1, 2, 3}}, DegenerateCase{{0, 1, 2, 0}, {0, 1, 2}},
+                      DegenerateCase{{0, 1, 2, 3}, {0, 1, 2, 3}},
+                      DegenerateCase{{0, 1, 2, 0}, {0, 1, 2}},
                       DegenerateCase{{0, 1, 1, 2, 2, 0}, {0, 2, 4}}, DegenerateCase{{0, 1, 0}, {}},
-                      DegenerateCase{{0, 1, 1}, {}}, DegenerateCase{{0, 0}, {}}, DegenerateCase{{0, 0, 0}, {}},
-                      DegenerateCase{{2}, {}}, DegenerateCase{{0, 1}, {}},
+                      DegenerateCase{{0, 1, 1}, {}}, DegenerateCase{{0, 0}, {}},
+                      DegenerateCase{{0, 0, 0}, {}}, DegenerateCase{{2}, {}},
+                      DegenerateCase{{0, 1}, {}},
                       // Corner 0 was already dropped when the last corner is compared with it, so
                       // the last corner stays although it names corner 0's point.
                       DegenerateCase{{0, 0, 1, 2, 0}, {1, 2, 3, 4}}));
 
 // Two triangles (0, 1, 2) and (0, 2, 3) on four points.
 class CornerColorTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         SceneObject& o = object();
         addPoints(o, 4);
@@ -150,7 +153,8 @@ TEST_F(CornerColorTest, CornersWithoutAPointKeepTheirColour) {
 }
 
 TEST(CubeColorTest, OneEntryPerPointWhateverTheColours) {
-    const int quads[6][4] = {{0, 1, 2, 3}, {4, 7, 6, 5}, {0, 4, 5, 1}, {1, 5, 6, 2}, {2, 6, 7, 3}, {3, 7, 4, 0}};
+    const int quads[6][4] = {{0, 1, 2, 3}, {4, 7, 6, 5}, {0, 4, 5, 1},
+                             {1, 5, 6, 2}, {2, 6, 7, 3}, {3, 7, 4, 0}};
     for (bool white : {true, false}) {
         Scene scene;
         SceneObject& object = newObject(scene, "cube");
@@ -159,7 +163,8 @@ TEST(CubeColorTest, OneEntryPerPointWhateverTheColours) {
         for (const auto& q : quads) {
             int f = mesh.polygon({q[0], q[1], q[2], q[3]});
             for (int c = 0; c < 4; ++c)
-                if (!white) object.polygons[f].setCornerColorValue(c, Color4(0.1f * q[c], 0.5f, 0.5f, 1));
+                if (!white)
+                    object.polygons[f].setCornerColorValue(c, Color4(0.1f * q[c], 0.5f, 0.5f, 1));
         }
         expandCornerColors(scene);
         mergeCornerColors(scene);
@@ -207,7 +212,8 @@ void makeColourSoup(Scene& scene, unsigned seed) {
             MeshPolygon& p = object.polygons[polygon];
             for (int c = 0; c < p.cornerCount; ++c) {
                 p.cornerPoints[c] = pick(10) == 0 ? 50 : (points ? pick(points) : -1);
-                if (pick(3) != 0) p.setCornerColorValue(c, Color4(palette[pick(4)], 1, palette[pick(5)], 1));
+                if (pick(3) != 0)
+                    p.setCornerColorValue(c, Color4(palette[pick(4)], 1, palette[pick(5)], 1));
             }
         }
     }
@@ -231,14 +237,17 @@ TEST(ShareCornerColorsTest, SameResultAsExpandThenMerge) {
             ASSERT_EQ(a.colorCount, e.colorCount) << "seed " << seed << " object " << o;
             EXPECT_EQ(a.colorCapacity, e.colorCapacity) << "seed " << seed;
             for (int c = 0; c < e.colorCount; ++c) {
-                EXPECT_TRUE(sameBits(a.colors[c].color, e.colors[c].color)) << "seed " << seed << " entry " << c;
+                EXPECT_TRUE(sameBits(a.colors[c].color, e.colors[c].color))
+                    << "seed " << seed << " entry " << c;
                 EXPECT_EQ(a.colors[c].remap, e.colors[c].remap);
                 EXPECT_EQ(a.colors[c].flags, e.colors[c].flags);
             }
             for (int f = 0; f < e.polygonCount; ++f)
                 for (int c = 0; c < e.polygons[f].cornerCount; ++c) {
-                    EXPECT_EQ(a.polygons[f].cornerPoints[c], e.polygons[f].cornerPoints[c]) << "seed " << seed;
-                    EXPECT_EQ(a.polygons[f].cornerColors[c], e.polygons[f].cornerColors[c]) << "seed " << seed;
+                    EXPECT_EQ(a.polygons[f].cornerPoints[c], e.polygons[f].cornerPoints[c])
+                        << "seed " << seed;
+                    EXPECT_EQ(a.polygons[f].cornerColors[c], e.polygons[f].cornerColors[c])
+                        << "seed " << seed;
                 }
         }
     }

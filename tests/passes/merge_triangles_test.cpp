@@ -8,7 +8,7 @@
 namespace {
 
 class MergeTrianglesTest : public ::testing::Test {
-protected:
+  protected:
     MergeTrianglesTest() : mesh(object) {}
 
     int hiddenEdges() const {
@@ -141,7 +141,8 @@ TEST_F(MergeTrianglesTest, UntouchedPolygonsComeFirstThenMergedOnes) {
     mesh.hide(0, 2);
     mesh.hide(5, 7);
     mergeTriangles(object);
-    EXPECT_EQ(polygonsByPosition(), (std::vector<std::vector<int>>{{8, 9, 10}, {2, 3, 0, 1}, {7, 4, 5, 6}}));
+    EXPECT_EQ(polygonsByPosition(),
+              (std::vector<std::vector<int>>{{8, 9, 10}, {2, 3, 0, 1}, {7, 4, 5, 6}}));
 }
 
 TEST_F(MergeTrianglesTest, RingAroundAHoleKeepsItsTriangles) {

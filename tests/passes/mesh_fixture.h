@@ -28,7 +28,7 @@ inline void addPoints(SceneObject& object, int count) {
 
 // Builds polygons on an object, sharing one edge record per unordered pair of points.
 class MeshBuilder {
-public:
+  public:
     explicit MeshBuilder(SceneObject& object) : object_(object) {}
 
     int edge(int a, int b) {
@@ -56,7 +56,7 @@ public:
         return index;
     }
 
-private:
+  private:
     SceneObject& object_;
     std::map<std::pair<int, int>, int> edges_;
 };
@@ -69,7 +69,8 @@ inline std::vector<int> cornerPoints(const MeshPolygon& polygon) {
 inline std::vector<int> cornerPositions(const SceneObject& object, int polygon) {
     std::vector<int> out;
     const MeshPolygon& p = object.polygons[polygon];
-    for (int i = 0; i < p.cornerCount; ++i) out.push_back(static_cast<int>(object.points[p.cornerPoints[i]].position.x));
+    for (int i = 0; i < p.cornerCount; ++i)
+        out.push_back(static_cast<int>(object.points[p.cornerPoints[i]].position.x));
     return out;
 }
 
@@ -81,7 +82,8 @@ inline void expectVec(const Vec3& v, float x, float y, float z, float tolerance 
 
 inline void expectMatrixNear(const Mat4& a, const Mat4& b, float tolerance = 1e-5f) {
     for (int i = 0; i < 4; ++i)
-        for (int j = 0; j < 4; ++j) EXPECT_NEAR(a.m[i][j], b.m[i][j], tolerance) << "element " << i << "," << j;
+        for (int j = 0; j < 4; ++j)
+            EXPECT_NEAR(a.m[i][j], b.m[i][j], tolerance) << "element " << i << "," << j;
 }
 
 inline Mat4 translationMatrix(float x, float y, float z) {

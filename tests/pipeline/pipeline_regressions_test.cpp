@@ -1,7 +1,6 @@
 // Every input the whole-conversion fuzz targets keep (their findings and hand-made hostile files)
 // goes through both checks: the object conversion and the scene export.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <filesystem>
@@ -26,13 +25,15 @@ std::vector<fs::path> keptInputs() {
 
 std::vector<std::uint8_t> bytesOf(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
-    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in),
+                                     std::istreambuf_iterator<char>());
 }
 
 TEST(WholeConversion, KeptInputsPassBothChecks) {
     const std::vector<fs::path> inputs = keptInputs();
     ASSERT_FALSE(inputs.empty());
-    const fs::path folder = fs::temp_directory_path() / ("pipeline_tests." + std::to_string(getpid()));
+    const fs::path folder =
+        fs::temp_directory_path() / ("pipeline_tests." + std::to_string(getpid()));
     fs::create_directories(folder);
     for (const fs::path& input : inputs) {
         const std::vector<std::uint8_t> bytes = bytesOf(input);

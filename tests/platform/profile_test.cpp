@@ -1,4 +1,6 @@
 // Settings files in the profile layout: what a key reads as, and the lines the reader passes over.
+#include "platform/profile.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -8,7 +10,6 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "platform/profile.h"
 
 namespace {
 
@@ -16,9 +17,11 @@ std::vector<std::string> debugLines;
 void recordDebugLine(const char* text) { debugLines.emplace_back(text); }
 
 class ProfileFile : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
-        path_ = (std::filesystem::temp_directory_path() / ("profile_test_" + std::to_string(::getpid()) + ".ini")).string();
+        path_ = (std::filesystem::temp_directory_path() /
+                 ("profile_test_" + std::to_string(::getpid()) + ".ini"))
+                    .string();
         debugLines.clear();
         setDebugOutput(recordDebugLine);
     }
@@ -32,26 +35,29 @@ protected:
 };
 
 TEST_F(ProfileFile, FindsTheKeyOfItsSectionOnly) {
-    write("; settings\r\n"
-          "ReadLWO3=7\r\n"               // before any section: no section's key
-          "[Other]\r\nReadLWO3=2\r\n"
-          "[ import ]\r\n"
-          "  readlwo3 =  \"1\"  \r\n"    // section and key compare without case; blanks and quotes go
-          "Empty=\r\n"
-          "[Import]\r\nLater=x\r\n");  // a section may come back
+    write(
+        "; settings\r\n"
+        "ReadLWO3=7\r\n"  // before any section: no section's key
+        "[Other]\r\nReadLWO3=2\r\n"
+        "[ import ]\r\n"
+        "  readlwo3 =  \"1\"  \r\n"  // section and key compare without case; blanks and quotes go
+        "Empty=\r\n"
+        "[Import]\r\nLater=x\r\n");  // a section may come back
     struct Case {
         const char* section;
         const char* key;
         bool found;
         const char* value;
     } cases[] = {
-        {"Import", "ReadLWO3", true, "1"}, {"IMPORT", "readLWO3", true, "1"}, {"Import", "Empty", true, ""},
-        {"Import", "Later", true, "x"},    {"Other", "ReadLWO3", true, "2"},  {"Import", "Missing", false, "-"},
+        {"Import", "ReadLWO3", true, "1"},   {"IMPORT", "readLWO3", true, "1"},
+        {"Import", "Empty", true, ""},       {"Import", "Later", true, "x"},
+        {"Other", "ReadLWO3", true, "2"},    {"Import", "Missing", false, "-"},
         {"Missing", "ReadLWO3", false, "-"},
     };
     for (const Case& c : cases) {
         std::string value = "-";
-        EXPECT_EQ(readProfileString(path_.c_str(), c.section, c.key, value), c.found) << c.section << "/" << c.key;
+        EXPECT_EQ(readProfileString(path_.c_str(), c.section, c.key, value), c.found)
+            << c.section << "/" << c.key;
         EXPECT_EQ(value, c.value) << c.section << "/" << c.key;
     }
     EXPECT_TRUE(debugLines.empty());

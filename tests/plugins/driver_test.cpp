@@ -244,9 +244,11 @@ TEST_F(ImportDriver, NewerFormatsAreRefusedUnlessTheSettingsFileTurnsThemOn) {
     };
     const Case cases[] = {
         {TARNWICK_PATH, "Tarnwick.ini", "ReadLWO3", lwo3,
-         "a LightWave LWO3 object: this version is not supported (Tarnwick.ini, [Import] ReadLWO3=1 reads it)"},
+         "a LightWave LWO3 object: this version is not supported (Tarnwick.ini, [Import] "
+         "ReadLWO3=1 reads it)"},
         {OSTREVAN_PATH, "Ostrevan.ini", "ReadVer11", ver11,
-         "a Metasequoia \"Format Text Ver 1.1\" document: this version is not supported (Ostrevan.ini, [Import] "
+         "a Metasequoia \"Format Text Ver 1.1\" document: this version is not supported "
+         "(Ostrevan.ini, [Import] "
          "ReadVer11=1 reads it)"},
     };
     setDebugOutput(recordDebugLine);
@@ -294,7 +296,9 @@ TEST_F(ImportDriver, NewerFormatsAreRefusedUnlessTheSettingsFileTurnsThemOn) {
         HostScene host;
         host.SetPluginConfigFolder((folder_ / "plugcfg").string());
         HostImport imports(host);
-        EXPECT_EQ(importer->DoImport((folder_ / "model").string().c_str(), &imports, &host, FALSE), 1) << lastFailure();
+        EXPECT_EQ(importer->DoImport((folder_ / "model").string().c_str(), &imports, &host, FALSE),
+                  1)
+            << lastFailure();
         EXPECT_EQ(host.NodesInOrder().size(), 1u);
         delete importer;
     }

@@ -24,15 +24,15 @@ std::set<std::string> exportedNames(const std::string& path) {
 }
 
 TEST(ExportedSymbols, ExportersPublishCanAutoDeferOnlyUnderItsCppName) {
-    const std::set<std::string> expected = {"LibDescription", "LibNumberClasses", "LibClassDesc", "LibVersion",
-                                            "_Z12CanAutoDeferv"};
+    const std::set<std::string> expected = {"LibDescription", "LibNumberClasses", "LibClassDesc",
+                                            "LibVersion", "_Z12CanAutoDeferv"};
     EXPECT_EQ(exportedNames(VELMORA_PATH), expected);
     EXPECT_EQ(exportedNames(QUILLOM_PATH), expected);
 }
 
 TEST(ExportedSymbols, ImportersPublishOnlyPlainNames) {
-    const std::set<std::string> expected = {"LibDescription", "LibNumberClasses", "LibClassDesc", "LibVersion",
-                                            "CanAutoDefer"};
+    const std::set<std::string> expected = {"LibDescription", "LibNumberClasses", "LibClassDesc",
+                                            "LibVersion", "CanAutoDefer"};
     EXPECT_EQ(exportedNames(TARNWICK_PATH), expected);
     EXPECT_EQ(exportedNames(OSTREVAN_PATH), expected);
 }

@@ -1,5 +1,5 @@
-#include <gtest/gtest.h>
 #include <gmock/gmock.h>
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -33,10 +33,11 @@ int countLines(const std::string& text) {
 
 // Runs the host program in a fresh folder of its own, which the test may fill with plug-ins.
 class Plughost : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
-        folder_ = fs::temp_directory_path() / ("plughost_test_" + std::to_string(::getpid()) + "_" +
-                                               testing::UnitTest::GetInstance()->current_test_info()->name());
+        folder_ = fs::temp_directory_path() /
+                  ("plughost_test_" + std::to_string(::getpid()) + "_" +
+                   testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(folder_);
         fs::create_directories(folder_ / "plugins");
     }
@@ -44,7 +45,8 @@ protected:
 
     RunResult run(const std::string& arguments) {
         std::string command = std::string("'") + PLUGHOST_PATH + "' " + arguments + " >'" +
-                              (folder_ / "out").string() + "' 2>'" + (folder_ / "err").string() + "'";
+                              (folder_ / "out").string() + "' 2>'" + (folder_ / "err").string() +
+                              "'";
         RunResult r;
         int raw = std::system(command.c_str());
         r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -97,9 +99,14 @@ TEST_F(Plughost, SkipsLibrariesThatFailAndListsTheOthers) {
 TEST_F(Plughost, ReportsUsageErrorsOnOneLine) {
     const std::string garbage = (folder_ / "garbage.mqo").string();
     std::ofstream(garbage) << "this is no Metasequoia document\n";
-    struct Case { std::string arguments; int status; std::string message; };
+    struct Case {
+        std::string arguments;
+        int status;
+        std::string message;
+    };
     const Case cases[] = {
-        {"--plugins " + (folder_ / "missing").string() + " plugins", 1, "cannot read plug-in folder"},
+        {"--plugins " + (folder_ / "missing").string() + " plugins", 1,
+         "cannot read plug-in folder"},
         {"", 2, "no command"},
         {"frobnicate", 2, "unknown command 'frobnicate'"},
         {"plugins --plugins", 2, "--plugins: 1 required"},

@@ -22,24 +22,26 @@ struct Expected {
 };
 
 const Expected kLibraries[] = {
-    {VELMORA_PATH, true, "LightWave Scene File Exporter", "LWS", "LightWave Scene File", "LightWave Scene", 102,
-     0xDC9EA1EC, "Velmora.cpp", 168},
-    {QUILLOM_PATH, true, "LightWave File Exporter", "LWO", "LightWave Object File", "LightWave", 102, 0xDCC2642A,
-     "Quillom.cpp", 169},
-    {TARNWICK_PATH, false, "LightWave Object Importer", "LWO", "LightWave Object File", "LightWave", 101,
-     0xDC025562, nullptr, 0},
-    {OSTREVAN_PATH, false, "Metasequoia File Importer", "MQO", "Metasequoia Scene File", "Metasequoia", 101,
-     0xDC491603, nullptr, 0},
+    {VELMORA_PATH, true, "LightWave Scene File Exporter", "LWS", "LightWave Scene File",
+     "LightWave Scene", 102, 0xDC9EA1EC, "Velmora.cpp", 168},
+    {QUILLOM_PATH, true, "LightWave File Exporter", "LWO", "LightWave Object File", "LightWave",
+     102, 0xDCC2642A, "Quillom.cpp", 169},
+    {TARNWICK_PATH, false, "LightWave Object Importer", "LWO", "LightWave Object File", "LightWave",
+     101, 0xDC025562, nullptr, 0},
+    {OSTREVAN_PATH, false, "Metasequoia File Importer", "MQO", "Metasequoia Scene File",
+     "Metasequoia", 101, 0xDC491603, nullptr, 0},
 };
 
 // Names the library in test output instead of dumping the bytes.
-void PrintTo(const Expected& e, std::ostream* os) { *os << std::filesystem::path(e.path).filename().string(); }
+void PrintTo(const Expected& e, std::ostream* os) {
+    *os << std::filesystem::path(e.path).filename().string();
+}
 
 const std::string kNotice("\x81\x69\x20\x81\x4C\x81\xCD\x81\x4D\x81\x6A", 11);
 
 // One library loaded for the length of a test, as the host loads it.
 class LoadedLibrary : public testing::TestWithParam<Expected> {
-protected:
+  protected:
     void SetUp() override {
         handle_ = dlopen(GetParam().path, RTLD_NOW | RTLD_LOCAL);
         ASSERT_NE(handle_, nullptr) << dlerror();
@@ -120,8 +122,13 @@ TEST_P(LoadedLibrary, CreatedObjectsAnswer) {
         expectDescriptiveAnswers(*exporter, e);
         AssertHandler previous = SetAssertHandler(recordAssertion);
         assertionCount = 0;
-        struct Case { int ext; DWORD mask; BOOL answer; };
-        for (Case c : {Case{0, 0, 0}, Case{0, 1, 1}, Case{0, 3, 0}, Case{0, 2, 0}, Case{1, 1, 1}, Case{1, 3, 0}}) {
+        struct Case {
+            int ext;
+            DWORD mask;
+            BOOL answer;
+        };
+        for (Case c : {Case{0, 0, 0}, Case{0, 1, 1}, Case{0, 3, 0}, Case{0, 2, 0}, Case{1, 1, 1},
+                       Case{1, 3, 0}}) {
             SCOPED_TRACE(testing::Message() << "ext " << c.ext << " mask " << c.mask);
             assertionReport.clear();
             EXPECT_EQ(exporter->SupportsOptions(c.ext, c.mask), c.answer);

@@ -49,7 +49,8 @@ StdMat* material(Rgb colour) {
     return m;
 }
 
-Image render(HostScene& scene, ViewName view, int size = 64, bool wire = false, const TextureLookup& textures = {}) {
+Image render(HostScene& scene, ViewName view, int size = 64, bool wire = false,
+             const TextureLookup& textures = {}) {
     RenderSettings settings;
     settings.width = settings.height = size;
     settings.view = view;
@@ -71,7 +72,8 @@ TEST(RenderHostScene, ARedSquareFacingTheFrontViewCoversTheCentreAndLeavesTheCor
         Rgb centre;
     };
     // Seen from behind, the same square shows its darker back side.
-    for (const Case& c : {Case{ViewName::Front, litRed(kFullLight)}, Case{ViewName::Back, litRed(kFullLight * kBackSideShare)}}) {
+    for (const Case& c : {Case{ViewName::Front, litRed(kFullLight)},
+                          Case{ViewName::Back, litRed(kFullLight * kBackSideShare)}}) {
         const Image picture = render(scene, c.view);
         EXPECT_EQ(picture.pixel(32, 32), c.centre);
         EXPECT_EQ(picture.pixel(5, 5), c.centre);  // the square fills all but the margin
@@ -168,10 +170,11 @@ TEST(RenderHostScene, ADiffuseBitmapIsSampledAtTheTextureVertices) {
     four.setPixel(0, 1, kBlue);
     four.setPixel(1, 1, kWhite);
     std::vector<std::string> asked;
-    const Image picture = render(scene, ViewName::Front, 64, false, [&](const std::string& name) -> const Image* {
-        asked.push_back(name);
-        return name == "maps/four.png" ? &four : nullptr;
-    });
+    const Image picture =
+        render(scene, ViewName::Front, 64, false, [&](const std::string& name) -> const Image* {
+            asked.push_back(name);
+            return name == "maps/four.png" ? &four : nullptr;
+        });
     EXPECT_EQ(asked, std::vector<std::string>{"maps/four.png"}) << "each map is looked up once";
     EXPECT_EQ(picture.pixel(16, 16), kRed);
     EXPECT_EQ(picture.pixel(48, 16), kGreen);

@@ -13,7 +13,9 @@ namespace {
 const Rgb kBlack{0, 0, 0};
 const Rgb kRed{255, 0, 0}, kGreen{0, 255, 0}, kBlue{0, 0, 255}, kWhite{255, 255, 255};
 
-ScreenVertex at(float x, float y, float depth = 0.0f, float u = 0.0f, float v = 0.0f) { return {x, y, depth, u, v}; }
+ScreenVertex at(float x, float y, float depth = 0.0f, float u = 0.0f, float v = 0.0f) {
+    return {x, y, depth, u, v};
+}
 
 Paint flat(Rgb colour, float light = 1.0f) {
     Paint p;
@@ -54,7 +56,8 @@ TEST(CanvasTriangle, CoversThePixelsWhoseCentresLieInsideWhicheverWayItWinds) {
         EXPECT_EQ(canvas.image().pixel(0, 9), kRed);
         EXPECT_EQ(canvas.image().pixel(7, 2), kBlack);
         EXPECT_EQ(canvas.image().pixel(9, 0), kBlack);
-        EXPECT_EQ(countOf(canvas.image(), kRed), 55);  // 10 + 9 + ... + 1 pixels on or below the diagonal
+        EXPECT_EQ(countOf(canvas.image(), kRed),
+                  55);  // 10 + 9 + ... + 1 pixels on or below the diagonal
     }
 }
 
@@ -79,8 +82,14 @@ TEST(CanvasTriangle, TheNearerSurfaceWinsWhicheverIsDrawnFirst) {
     for (const Case& c : {Case{1, 2, kRed}, Case{2, 1, kBlue}}) {
         for (bool redFirst : {true, false}) {
             Canvas canvas(8, 8, kBlack);
-            auto red = [&] { canvas.fillTriangle(at(0, 0, c.redDepth), at(8, 0, c.redDepth), at(0, 8, c.redDepth), flat(kRed)); };
-            auto blue = [&] { canvas.fillTriangle(at(0, 0, c.blueDepth), at(8, 0, c.blueDepth), at(0, 8, c.blueDepth), flat(kBlue)); };
+            auto red = [&] {
+                canvas.fillTriangle(at(0, 0, c.redDepth), at(8, 0, c.redDepth),
+                                    at(0, 8, c.redDepth), flat(kRed));
+            };
+            auto blue = [&] {
+                canvas.fillTriangle(at(0, 0, c.blueDepth), at(8, 0, c.blueDepth),
+                                    at(0, 8, c.blueDepth), flat(kBlue));
+            };
             if (redFirst) {
                 red();
                 blue();
@@ -110,8 +119,8 @@ TEST(CanvasTriangle, TexturedQuadShowsEachTexelInItsQuarter) {
     Canvas canvas(8, 8, kBlack);
     Paint paint = flat(kBlack);
     paint.texture = &texels;
-    const ScreenVertex bottomLeft = at(0, 8, 0, 0, 0), bottomRight = at(8, 8, 0, 1, 0), topRight = at(8, 0, 0, 1, 1),
-                       topLeft = at(0, 0, 0, 0, 1);
+    const ScreenVertex bottomLeft = at(0, 8, 0, 0, 0), bottomRight = at(8, 8, 0, 1, 0),
+                       topRight = at(8, 0, 0, 1, 1), topLeft = at(0, 0, 0, 0, 1);
     canvas.fillTriangle(bottomLeft, bottomRight, topRight, paint);
     canvas.fillTriangle(bottomLeft, topRight, topLeft, paint);
     const Image& image = canvas.image();
@@ -132,10 +141,12 @@ TEST(TextureSample, WrapModesFoldCoordinatesOutsideTheImage) {
         int texel;
     };
     const Case cases[] = {
-        {0.1f, TextureWrap::Repeat, 0},  {0.9f, TextureWrap::Repeat, 3},  {1.0f, TextureWrap::Clamp, 3},
-        {1.3f, TextureWrap::Repeat, 1},  {-0.1f, TextureWrap::Repeat, 3}, {1.3f, TextureWrap::Clamp, 3},
-        {-0.5f, TextureWrap::Clamp, 0},  {1.3f, TextureWrap::Mirror, 2},  {-0.1f, TextureWrap::Mirror, 0},
-        {2.1f, TextureWrap::Mirror, 0},  {NAN, TextureWrap::Repeat, 0},   {1e30f, TextureWrap::Clamp, 3},
+        {0.1f, TextureWrap::Repeat, 0},  {0.9f, TextureWrap::Repeat, 3},
+        {1.0f, TextureWrap::Clamp, 3},   {1.3f, TextureWrap::Repeat, 1},
+        {-0.1f, TextureWrap::Repeat, 3}, {1.3f, TextureWrap::Clamp, 3},
+        {-0.5f, TextureWrap::Clamp, 0},  {1.3f, TextureWrap::Mirror, 2},
+        {-0.1f, TextureWrap::Mirror, 0}, {2.1f, TextureWrap::Mirror, 0},
+        {NAN, TextureWrap::Repeat, 0},   {1e30f, TextureWrap::Clamp, 3},
     };
     for (const Case& c : cases)
         EXPECT_EQ(sampleTexture(row, c.u, 0.5f, c.wrap, TextureWrap::Clamp).r, c.texel)

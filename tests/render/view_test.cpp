@@ -1,9 +1,9 @@
 // The named views: which way the world's axes point in the picture, and how a scene is fitted.
+#include "render/view.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
-
-#include "render/view.h"
 
 namespace {
 
@@ -27,12 +27,9 @@ TEST(Views, WorldAxesPointWhereEachViewShowsThem) {
     };
     const Case cases[] = {
         // front: as LightWave's and Metasequoia's front views once their up axis is the host's +Z
-        {"front", {1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
-        {"back", {-1, 0, 0}, {0, 0, -1}, {0, 1, 0}},
-        {"left", {0, 0, 1}, {-1, 0, 0}, {0, 1, 0}},
-        {"right", {0, 0, -1}, {1, 0, 0}, {0, 1, 0}},
-        {"top", {1, 0, 0}, {0, 1, 0}, {0, 0, -1}},
-        {"bottom", {1, 0, 0}, {0, -1, 0}, {0, 0, 1}},
+        {"front", {1, 0, 0}, {0, 0, 1}, {0, 1, 0}},  {"back", {-1, 0, 0}, {0, 0, -1}, {0, 1, 0}},
+        {"left", {0, 0, 1}, {-1, 0, 0}, {0, 1, 0}},  {"right", {0, 0, -1}, {1, 0, 0}, {0, 1, 0}},
+        {"top", {1, 0, 0}, {0, 1, 0}, {0, 0, -1}},   {"bottom", {1, 0, 0}, {0, -1, 0}, {0, 0, 1}},
         {"iso", {1, -1, -1}, {1, 1, 1}, {0, 1, -1}},
     };
     for (const Case& c : cases) {
@@ -43,11 +40,15 @@ TEST(Views, WorldAxesPointWhereEachViewShowsThem) {
         extent.include({-1, -1, -1});
         extent.include({1, 1, 1});
         const Projection projection(extent, 100, 100, 0.05f);
-        const Direction x = directionOf(projection, {1, 0, 0}), y = directionOf(projection, {0, 1, 0}),
+        const Direction x = directionOf(projection, {1, 0, 0}),
+                        y = directionOf(projection, {0, 1, 0}),
                         z = directionOf(projection, {0, 0, 1});
-        EXPECT_EQ((std::vector<int>{x.right, x.up, x.away}), (std::vector<int>{c.x.right, c.x.up, c.x.away}));
-        EXPECT_EQ((std::vector<int>{y.right, y.up, y.away}), (std::vector<int>{c.y.right, c.y.up, c.y.away}));
-        EXPECT_EQ((std::vector<int>{z.right, z.up, z.away}), (std::vector<int>{c.z.right, c.z.up, c.z.away}));
+        EXPECT_EQ((std::vector<int>{x.right, x.up, x.away}),
+                  (std::vector<int>{c.x.right, c.x.up, c.x.away}));
+        EXPECT_EQ((std::vector<int>{y.right, y.up, y.away}),
+                  (std::vector<int>{c.y.right, c.y.up, c.y.away}));
+        EXPECT_EQ((std::vector<int>{z.right, z.up, z.away}),
+                  (std::vector<int>{c.z.right, c.z.up, c.z.away}));
     }
     ViewName view = ViewName::Iso;
     EXPECT_FALSE(parseViewName("Front", view));
@@ -61,7 +62,8 @@ TEST(Projection, FitsTheExtentWithinTheMarginAndCentresIt) {
     // 2 wide and 1 high in a 100 x 100 picture less 10 pixels a side: 40 pixels a unit.
     const Projection projection(extent, 100, 100, 0.1f);
     EXPECT_FLOAT_EQ(projection.scale(), 40.0f);
-    const Vec3f lowCorner = projection.toScreen({0, 0, 0}), highCorner = projection.toScreen({2, 0, 1});
+    const Vec3f lowCorner = projection.toScreen({0, 0, 0}),
+                highCorner = projection.toScreen({2, 0, 1});
     EXPECT_FLOAT_EQ(lowCorner.x, 10.0f);
     EXPECT_FLOAT_EQ(lowCorner.y, 70.0f);
     EXPECT_FLOAT_EQ(highCorner.x, 90.0f);

@@ -1,10 +1,10 @@
+#include "sdk/adj_edge_list.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
 #include <random>
 #include <vector>
-
-#include "sdk/adj_edge_list.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ TEST(AdjEdgeList, ListsEachSideOnceWithTheFacesOnEitherSide) {
     AdjEdgeList list(mesh);
     ASSERT_EQ(list.Count(), 7);
     const DWORD expected[7][4] = {
-        {0, 1, 0, UNDEFINED}, {1, 2, 0, 2}, {2, 0, 0, 1}, {2, 3, 1, UNDEFINED},
+        {0, 1, 0, UNDEFINED}, {1, 2, 0, 2},         {2, 0, 0, 1},         {2, 3, 1, UNDEFINED},
         {3, 0, 1, UNDEFINED}, {1, 4, 2, UNDEFINED}, {4, 2, 2, UNDEFINED},
     };
     for (int e = 0; e < 7; ++e) {
@@ -56,7 +56,10 @@ TEST(AdjEdgeList, FindEdgeAnswersBothDirectionsAndMinusOneForNoEdge) {
 // The diagonal is hidden in both faces; the side 1-2 shared by f0 and f2 is visible when either
 // face shows it.
 TEST(AdjEdgeList, EdgeIsVisibleWhenEitherFaceShowsIt) {
-    struct Case { DWORD inF0, inF2; int visible; };
+    struct Case {
+        DWORD inF0, inF2;
+        int visible;
+    };
     for (Case c : {Case{0, 0, 0}, Case{1, 0, 1}, Case{0, 1, 1}, Case{1, 1, 1}}) {
         SCOPED_TRACE(testing::Message() << "f0 " << c.inF0 << ", f2 " << c.inF2);
         Mesh mesh = threeTriangles(c.inF0, c.inF2);
@@ -74,7 +77,7 @@ TEST(AdjEdgeList, SkipsDegenerateSidesAndFacesWithMissingVertices) {
     mesh.faces[0].setVerts(0, 1, 2);
     // Degenerate: its side 1-1 is no edge; 1-0 pairs with face 0, 0-1 waits on an edge of its own.
     mesh.faces[1].setVerts(1, 1, 0);
-    mesh.faces[2].setVerts(0, 1, 7);   // vertex 7 does not exist
+    mesh.faces[2].setVerts(0, 1, 7);  // vertex 7 does not exist
     AdjEdgeList list(mesh);
     EXPECT_EQ(list.Count(), 4);
     EXPECT_EQ(list.FindEdge(1, 1), -1);
@@ -94,10 +97,13 @@ TEST(AdjEdgeList, PairsSidesRunningOppositeWaysInTheOrderTheyCome) {
     mesh.faces[3].setVerts(4, 0, 1);  // 0 -> 1 a third time: waits behind face 1
     mesh.faces[4].setVerts(1, 0, 2);  // 1 -> 0: pairs with face 1
     AdjEdgeList list(mesh);
-    std::vector<std::vector<DWORD>> along;  // the edges between vertices 0 and 1: v[0], v[1], f[0], f[1]
+    std::vector<std::vector<DWORD>>
+        along;  // the edges between vertices 0 and 1: v[0], v[1], f[0], f[1]
     for (const MEdge& e : list.edges)
-        if ((e.v[0] == 0 && e.v[1] == 1) || (e.v[0] == 1 && e.v[1] == 0)) along.push_back({e.v[0], e.v[1], e.f[0], e.f[1]});
-    EXPECT_EQ(along, (std::vector<std::vector<DWORD>>{{0, 1, 0, 2}, {0, 1, 1, 4}, {0, 1, 3, UNDEFINED}}));
+        if ((e.v[0] == 0 && e.v[1] == 1) || (e.v[0] == 1 && e.v[1] == 0))
+            along.push_back({e.v[0], e.v[1], e.f[0], e.f[1]});
+    EXPECT_EQ(along,
+              (std::vector<std::vector<DWORD>>{{0, 1, 0, 2}, {0, 1, 1, 4}, {0, 1, 3, UNDEFINED}}));
     const int first = list.FindEdge(1, 0);
     ASSERT_NE(first, -1);
     EXPECT_EQ(list.edges[size_t(first)].f[0], 0u);  // the first edge made between them
@@ -147,7 +153,8 @@ TEST(AdjEdgeList, MatchesTheRuleOnRandomMeshesWithRepeatsAndDegenerateFaces) {
         mesh.setNumVerts(vertices);
         mesh.setNumFaces(1 + int(random() % 40));
         for (Face& face : mesh.faces)
-            face.setVerts(random() % DWORD(vertices + 1), random() % DWORD(vertices), random() % DWORD(vertices));
+            face.setVerts(random() % DWORD(vertices + 1), random() % DWORD(vertices),
+                          random() % DWORD(vertices));
         const ReferenceEdges expected(mesh);
         const AdjEdgeList list(mesh);
         ASSERT_EQ(list.Count(), int(expected.edges.size()));
@@ -160,7 +167,8 @@ TEST(AdjEdgeList, MatchesTheRuleOnRandomMeshesWithRepeatsAndDegenerateFaces) {
         for (DWORD a = 0; a <= DWORD(vertices); ++a)
             for (DWORD b = 0; b <= DWORD(vertices); ++b) {
                 auto it = expected.first.find({std::min(a, b), std::max(a, b)});
-                EXPECT_EQ(list.FindEdge(a, b), it == expected.first.end() ? -1 : it->second) << a << "-" << b;
+                EXPECT_EQ(list.FindEdge(a, b), it == expected.first.end() ? -1 : it->second)
+                    << a << "-" << b;
             }
     }
 }

@@ -50,7 +50,8 @@ TEST(DeepHierarchy, WorldTransformsFollowEveryMoveAbove) {
     EXPECT_EQ(deepest->GetNodeTM(0).GetTrans(), Point3(float(deepLevels), 7, 0));
     chain.front()->SetNodeTM(0, translation(1, 0, 0));
     EXPECT_EQ(deepest->GetNodeTM(0).GetTrans(), Point3(float(deepLevels), 7, 0));
-    EXPECT_EQ(chain[deepLevels / 2 - 1]->GetNodeTM(0).GetTrans(), Point3(float(deepLevels / 2), 0, 0));
+    EXPECT_EQ(chain[deepLevels / 2 - 1]->GetNodeTM(0).GetTrans(),
+              Point3(float(deepLevels / 2), 0, 0));
 
     // Attached keeping its local offset (its world place when taken out: x 50,001, y 7) under the
     // node at x 11, it and the 49,999 levels below it move 11 units along x.
@@ -72,7 +73,8 @@ TEST(DeepHierarchy, ChildrenStayInOrderAsSiblingsLeave) {
     children[2]->AttachChild(children[1], 1);
     parent->AttachChild(children[4], 1);
     ASSERT_EQ(parent->NumberOfChildren(), 5);
-    const std::vector<INode*> expected = {children[0], children[2], children[3], children[5], children[4]};
+    const std::vector<INode*> expected = {children[0], children[2], children[3], children[5],
+                                          children[4]};
     for (int i = 0; i < 5; ++i) EXPECT_EQ(parent->GetChildNode(i), expected[std::size_t(i)]) << i;
     EXPECT_EQ(children[2]->GetChildNode(0), children[1]);
     EXPECT_EQ(parent->GetChildNode(5), nullptr);
@@ -87,7 +89,8 @@ TEST(DeepHierarchy, TheReportPrintsEveryLevelWithBoundedIndentation) {
     EXPECT_EQ(text.rfind("nodes: 100000\n", 0), 0u);
     EXPECT_NE(text.find("\"level\" (depth 100000)\n"), std::string::npos);
     EXPECT_NE(text.find("\"level\" (depth 33)\n"), std::string::npos);
-    EXPECT_EQ(text.find("\"level\" (depth 32)\n"), std::string::npos);  // still shown by indentation
+    EXPECT_EQ(text.find("\"level\" (depth 32)\n"),
+              std::string::npos);  // still shown by indentation
     // Three lines per node, none longer than the deepest indentation and its contents.
     EXPECT_LT(text.size(), std::size_t(deepLevels) * 3 * 160);
 }

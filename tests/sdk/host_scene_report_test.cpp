@@ -1,8 +1,8 @@
+#include "sdk/host_scene_report.h"
+
 #include <gtest/gtest.h>
 
 #include <sstream>
-
-#include "sdk/host_scene_report.h"
 
 namespace {
 
@@ -50,15 +50,19 @@ TEST(HostSceneReport, ShowsTreeMeshesAndMaterialsOnce) {
     EXPECT_NE(text.find("  \"parent\"\n    position (0, 0, 0)"), std::string::npos) << text;
     EXPECT_NE(text.find("    no object\n"), std::string::npos) << text;
     EXPECT_NE(text.find("    \"quad\"\n      position (0, 0, 10)"), std::string::npos) << text;
-    EXPECT_NE(text.find("mesh: 4 vertices, 2 faces, 5 edges (1 hidden), 0 texture vertices, 0 vertex colours, "
-                        "material ids 0 1"),
-              std::string::npos)
+    EXPECT_NE(
+        text.find(
+            "mesh: 4 vertices, 2 faces, 5 edges (1 hidden), 0 texture vertices, 0 vertex colours, "
+            "material ids 0 1"),
+        std::string::npos)
         << text;
-    EXPECT_NE(text.find("materials: 1\n  \"Multi/Sub-Object\" multi-material, 2 slots\n    [1] \"red\" standard, "
+    EXPECT_NE(text.find("materials: 1\n  \"Multi/Sub-Object\" multi-material, 2 slots\n    [1] "
+                        "\"red\" standard, "
                         "diffuse (1, 0, 0), opacity 1"),
               std::string::npos)
         << text;
-    EXPECT_NE(text.find("diffuse map \"wall.png\", tiling 1.5 x 1, offset 0 0.25, wrap flags 3\n"), std::string::npos)
+    EXPECT_NE(text.find("diffuse map \"wall.png\", tiling 1.5 x 1, offset 0 0.25, wrap flags 3\n"),
+              std::string::npos)
         << text;
 }
 

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "sdk/host_scene.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -28,8 +28,8 @@ TEST(Materials, MultiMaterialAnswersSubMaterialsById) {
     multi->SetSubMtl(2, red);
     EXPECT_EQ(multi->NumSubMtls(), 3);
     EXPECT_EQ(multi->GetSubMtl(2), red);
-    EXPECT_EQ(multi->GetSubMtl(0), nullptr);   // empty slot
-    EXPECT_EQ(multi->GetSubMtl(3), nullptr);   // past the end
+    EXPECT_EQ(multi->GetSubMtl(0), nullptr);  // empty slot
+    EXPECT_EQ(multi->GetSubMtl(3), nullptr);  // past the end
     EXPECT_EQ(multi->GetSubMtl(-1), nullptr);
     // Two nodes share the material; it lives until the scene lets go of both.
     scene.CreateNode("a")->SetMtl(multi);

@@ -1,15 +1,16 @@
+#include "sdk/matrix3.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
-
-#include "sdk/matrix3.h"
 
 namespace {
 
 // A rotation about z by `angle`, scaled and moved: a typical node transform.
 Matrix3 placement(float angle, Point3 scale, Point3 move) {
     float c = std::cos(angle), s = std::sin(angle);
-    Matrix3 m(Point3(c * scale.x, s * scale.x, 0), Point3(-s * scale.y, c * scale.y, 0), Point3(0, 0, scale.z), move);
+    Matrix3 m(Point3(c * scale.x, s * scale.x, 0), Point3(-s * scale.y, c * scale.y, 0),
+              Point3(0, 0, scale.z), move);
     return m;
 }
 

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "sdk/mesh.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,14 +1,14 @@
+#include "sdk/plugin_api.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>
 
-#include "sdk/plugin_api.h"
-
 namespace {
 
 class MinimalDesc : public ClassDesc {
-public:
+  public:
     int IsPublic() override { return 1; }
     void* Create(BOOL) override { return nullptr; }
     int BeginCreate(Interface*) override { return 0; }
@@ -20,11 +20,11 @@ public:
 };
 
 class NamedInterface : public FPInterface {
-public:
+  public:
     explicit NamedInterface(Interface_ID id) : id_(id) {}
     Interface_ID GetID() override { return id_; }
 
-private:
+  private:
     Interface_ID id_;
 };
 
