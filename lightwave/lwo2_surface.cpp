@@ -7,7 +7,8 @@ namespace {
 
 const std::uint32_t Colr = id4Code("COLR");
 
-// Projection codes of a block's "PROJ" as the material keeps them.
+}  // namespace
+
 int projectionFromFile(unsigned code) {
     switch (code) {
         case 0:
@@ -22,8 +23,6 @@ int projectionFromFile(unsigned code) {
             return -1;  // cubic, front and anything else
     }
 }
-
-}  // namespace
 
 long long readSurface(Lwo2Reading& reading, ByteReader& in, std::uint32_t length) {
     std::string name, source;

@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "lightwave/lwo2_reading.h"
+#include "lightwave/lwo2_surface.h"
 #include "lightwave/nested_chunks.h"
 
 namespace {
@@ -45,23 +46,6 @@ bool readF8(ByteReader& in, double& value) {
     static_assert(sizeof(double) == 8, "double is not 64 bits");
     std::memcpy(&value, &bits, sizeof value);
     return true;
-}
-
-// Projection codes of LightWave image maps (block "PROJ", image node "IMAP") as the material
-// keeps them.
-int projectionFromFile(unsigned code) {
-    switch (code) {
-        case 0:
-            return 1;  // planar
-        case 1:
-            return 2;  // cylindrical
-        case 2:
-            return 3;  // spherical
-        case 5:
-            return 0;  // UV map
-        default:
-            return -1;  // cubic, front and anything else
-    }
 }
 
 // The colour image of a surface, from an image node or from an image block of the colour
