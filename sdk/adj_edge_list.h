@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "sdk/max_types.h"
 #include "sdk/mesh.h"
+#include "sdk/sdk_types.h"
 
 constexpr DWORD UNDEFINED = 0xFFFFFFFF;
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "sdk/max_types.h"
+#include "sdk/sdk_types.h"
 
 // Kinds of log entry.
 constexpr DWORD SYSLOG_ERROR = 0x00000001;

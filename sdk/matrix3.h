@@ -2,8 +2,8 @@
 // a point p is transformed as p * M).
 #pragma once
 
-#include "sdk/max_types.h"
 #include "sdk/point3.h"
+#include "sdk/sdk_types.h"
 
 class Matrix3 {
   public:

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "platform/large_blocks.h"
-#include "sdk/max_types.h"
 #include "sdk/point3.h"
+#include "sdk/sdk_types.h"
 
 // Edge visibility bits of a face: edge 0 joins v[0]-v[1], edge 1 v[1]-v[2], edge 2 v[2]-v[0].
 constexpr DWORD EDGE_A = 1u << 0;

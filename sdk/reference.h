@@ -7,7 +7,7 @@
 // released with DeleteMe.
 #pragma once
 
-#include "sdk/max_types.h"
+#include "sdk/sdk_types.h"
 
 class Animatable {
   public:
