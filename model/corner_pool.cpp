@@ -1,5 +1,6 @@
 #include "model/corner_pool.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <new>
 
@@ -78,8 +79,10 @@ void* CornerPool::take(std::size_t units) {
     }
     const std::size_t bytes = units * unitBytes;
     if (bytes > left_) {
-        // Chunks double up to a limit: small objects stay small, large ones make few chunks.
-        const std::size_t chunkBytes = nextChunkBytes_;
+        // Chunks double up to a limit: small objects stay small (a scene of thousands of
+        // one-triangle parts makes thousands of pools, each faulting in its first chunk), large
+        // ones make few chunks. A block larger than the next chunk gets a chunk of its own size.
+        const std::size_t chunkBytes = std::max(nextChunkBytes_, bytes);
         char* chunk = static_cast<char*>(large_blocks::allocate(chunkBytes));
         if (!chunk) return nullptr;
         chunks_.push_back({chunk, chunkBytes});

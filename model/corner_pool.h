@@ -38,5 +38,5 @@ class CornerPool {
     std::vector<Chunk> chunks_;
     char* next_ = nullptr;
     std::size_t left_ = 0;  // bytes still free in the newest chunk
-    std::size_t nextChunkBytes_ = 64 * 1024;
+    std::size_t nextChunkBytes_ = 1024;
 };
