@@ -15,26 +15,40 @@ namespace {
 // for whatever else is pending on that file system.
 constexpr int FilesFlushedOneByOne = 16;
 
-// Flushes the file system that holds `fd` when it was not flushed yet; the file alone where
-// flushing a whole file system is not offered.
-bool flushFileSystemOnce(int fd, std::set<dev_t>& flushed) {
+// Flushes the data of one file (and what is needed to read it back, such as its length).
+bool flushFileAt(const char* path) {
+    const int fd = open(path, O_RDONLY);
+    if (fd < 0) return false;
 #ifdef __linux__
-    struct stat status;
-    if (fstat(fd, &status) != 0) return false;
-    if (!flushed.insert(status.st_dev).second) return true;
-    return syncfs(fd) == 0;
+    const bool good = fdatasync(fd) == 0;
 #else
-    (void)flushed;
-    return fsync(fd) == 0;
+    const bool good = fsync(fd) == 0;
 #endif
+    const int error = errno;
+    close(fd);
+    errno = error;
+    return good;
 }
 
-// Flushes the data of one file (and what is needed to read it back, such as its length).
-bool flushFile(int fd) {
+// Flushes the file system that holds `path` when it was not flushed yet; the file alone where
+// flushing a whole file system is not offered. The file is opened only for the flush itself, so
+// that an export of thousands of small files costs one status call for most of them.
+bool flushFileSystemOnce(const char* path, std::set<dev_t>& flushed) {
 #ifdef __linux__
-    return fdatasync(fd) == 0;
+    struct stat status;
+    if (stat(path, &status) != 0) return false;
+    if (flushed.count(status.st_dev)) return true;
+    const int fd = open(path, O_RDONLY);
+    if (fd < 0) return false;
+    const bool good = syncfs(fd) == 0;
+    const int error = errno;
+    close(fd);
+    errno = error;
+    if (good) flushed.insert(status.st_dev);
+    return good;
 #else
-    return fsync(fd) == 0;
+    (void)flushed;
+    return flushFileAt(path);
 #endif
 }
 
@@ -43,16 +57,9 @@ bool flushFile(int fd) {
 int flushFilesToDisk(const char* const* paths, int count) {
     std::set<dev_t> flushed;
     for (int i = 0; i < count; ++i) {
-        const int fd = open(paths[i], O_RDONLY);
-        if (fd < 0) return 0;
-        const bool good =
-            count <= FilesFlushedOneByOne ? flushFile(fd) : flushFileSystemOnce(fd, flushed);
-        const int error = errno;
-        close(fd);
-        if (!good) {
-            errno = error;
-            return 0;
-        }
+        const bool good = count <= FilesFlushedOneByOne ? flushFileAt(paths[i])
+                                                        : flushFileSystemOnce(paths[i], flushed);
+        if (!good) return 0;
     }
     return 1;
 }
