@@ -67,7 +67,11 @@ std::FILE* StagedFiles::open(const std::string& target, std::string& temporary) 
         return nullptr;
     }
     std::FILE* file = createTemporary(folderOfFile(target.c_str()), temporary);
-    if (!file) recordFailure("create", target, errno);
+    if (!file) {
+        recordFailure("create", target, errno);
+        return nullptr;
+    }
+    std::setvbuf(file, streamBuffer_.data(), _IOFBF, streamBuffer_.size());
     return file;
 }
 
