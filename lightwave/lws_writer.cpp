@@ -1,5 +1,6 @@
 #include "lightwave/lws_writer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -23,6 +24,9 @@ namespace {
 // The scene text, built in memory with CR LF line ends and written in one go.
 class SceneText {
   public:
+    // Room for about `bytes` bytes at once: a scene of thousands of objects writes megabytes,
+    // which growing step by step would copy and fault in again at each step.
+    explicit SceneText(std::size_t bytes) { text_.reserve(bytes); }
     void line(const char* text) {
         text_ += text;
         text_ += "\r\n";
@@ -189,7 +193,10 @@ int wholeFramesPerSecond(float fps) {
 }
 
 std::string sceneText(const Scene& scene, const std::vector<std::string>& stems) {
-    SceneText out;
+    // An object's block takes a little under 1 KiB; the reservation stays modest for any count.
+    const std::size_t objectBytes = 1024;
+    SceneText out(std::min(std::size_t(scene.objectCount), std::size_t(1) << 18) * objectBytes +
+                  8192);
     out.line("LWSC");
     out.line("3");
     out.line("");
