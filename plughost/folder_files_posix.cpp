@@ -1,6 +1,7 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include "plughost/file_identity_posix.h"
 #include "plughost/folder_files.h"
 
 std::vector<FolderFile> regularFilesIn(const std::string& folder) {
@@ -12,9 +13,8 @@ std::vector<FolderFile> regularFilesIn(const std::string& folder) {
         file.name = entry->d_name;
         const std::string path = pathInFolder(folder, file.name);
         struct stat status;
-        if (stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode) ||
-            !identityOf(path, file.identity))
-            continue;
+        if (stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) continue;
+        file.identity = identityOfStatus(status);
         file.readOnly = (status.st_mode & S_IWUSR) == 0;
         files.push_back(file);
     }
