@@ -17,12 +17,14 @@
 // When they go back: a heap block goes back to the heap. A page block given back outside any
 // scope is unmapped at once; inside one, it is retained (its pages marked free, so that the kernel
 // may still reclaim them under pressure) until the outermost scope ends, which unmaps every
-// retained page and has the heap return its free memory to the system too. Windows retains
-// nothing: a page block goes back when it is given back, and the scope's end trims the heap.
+// retained page and has the heap return its free memory to the system too. On Windows, which
+// releases a reservation only whole, a retained block is not cut or coalesced: it serves whole a
+// later block it holds that is at least half its size (its pages marked reset instead of free).
 // Alignment: a heap block is aligned as operator new aligns. A page block starts on a page
 // boundary; a fresh mapping also starts on a huge-page boundary and asks to be backed by huge
 // pages (a fault then fills 2 MiB instead of 4 KiB), but a block cut from a retained range starts
-// wherever the range was cut.
+// wherever the range was cut. On Windows every page block starts on the 64 KiB allocation
+// boundary and lies on ordinary pages (large ones need a privilege the host does not hold).
 #pragma once
 
 #include <cstddef>

@@ -1,6 +1,6 @@
 // Page blocks: inside a memory scope given-back blocks are kept and serve later blocks (split and
-// joined as needed) until the outermost scope ends; outside one they go straight back. Fresh ones
-// ask for large pages, and the host's large mesh arrays are made of them.
+// joined as needed; on Windows whole) until the outermost scope ends; outside one they go straight
+// back. Fresh ones ask for large pages, and the host's large mesh arrays are made of them.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -34,6 +34,7 @@ char* take(std::size_t bytes) { return static_cast<char*>(takePageBlock(bytes));
 
 }  // namespace
 
+#ifndef _WIN32
 TEST_F(PageBlocks, GivenBackBlocksServeLaterOnesSplitAndJoined) {
     char* a = take(8 * MiB);
     ASSERT_NE(a, nullptr);
@@ -77,6 +78,39 @@ TEST_F(PageBlocks, GivenBackBlocksServeLaterOnesSplitAndJoined) {
     givePageBlock(f, 10 * MiB);
     EXPECT_EQ(takePageBlock(0), nullptr);
 }
+#else
+TEST_F(PageBlocks, GivenBackBlocksServeLaterOnesTheyFitWhole) {
+    char* a = take(8 * MiB);
+    ASSERT_NE(a, nullptr);
+    std::memset(a, 0x5A, 8 * MiB);  // writable throughout
+    givePageBlock(a, 8 * MiB);
+    EXPECT_EQ(keptPageBlockBytes(), 8 * MiB);
+
+    // A block of at least half the size gets the whole retained block, and gives it all back.
+    char* b = take(5 * MiB);
+    EXPECT_EQ(b, a);
+    EXPECT_EQ(keptPageBlockBytes(), 0u);
+    std::memset(b, 0x3C, 5 * MiB);
+    givePageBlock(b, 5 * MiB);
+    EXPECT_EQ(keptPageBlockBytes(), 8 * MiB);
+
+    // A smaller one would waste most of it: retained memory gives way to a fresh block instead,
+    // so that keeping never adds to the process's size; so does a larger one.
+    char* c = take(3 * MiB);
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(keptPageBlockBytes(), 0u);
+    givePageBlock(c, 3 * MiB);
+    char* d = take(9 * MiB);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(keptPageBlockBytes(), 0u);
+    // Sizes round up to whole pages.
+    givePageBlock(take(1), 1);
+    EXPECT_EQ(keptPageBlockBytes(), 4096u);
+    givePageBlock(d, 9 * MiB);
+    EXPECT_EQ(keptPageBlockBytes(), 9 * MiB + 4096u);
+    EXPECT_EQ(takePageBlock(0), nullptr);
+}
+#endif
 
 TEST_F(PageBlocks, OnlyTheOutermostScopeGivesKeptBlocksBackAndNoneAreKeptOutsideOne) {
     std::optional<MemoryScope> inner(std::in_place);
