@@ -64,6 +64,21 @@ class WritableForNow {
     std::vector<std::pair<std::string, fs::perms>> modes_;
 };
 
+// After a failed export: a read-only file the exporter named in its reason (an object file of a
+// scene, which the check of the output before the export does not cover) is what --force replaces.
+void tellReadOnlyCause(CommandContext& context, const OutputWatch& watch,
+                       const std::string& shown) {
+    const std::string reason = lastFailure();
+    for (const std::string& name : watch.readOnlyNames()) {
+        // The exporter may join folders with either separator: the file is matched by its own name.
+        const std::string own = name.substr(name.find_last_of('/') + 1);
+        if (reason.find("/" + own + "'") != std::string::npos ||
+            reason.find("\\" + own + "'") != std::string::npos)
+            context.err << "plughost: '" << shownAs(name, shown)
+                        << "' is read-only; --force replaces it\n";
+    }
+}
+
 // The export of the host scene to `output`; false after one error line.
 bool exportScene(CommandContext& context, const PluginEntry& entry, HostScene& scene,
                  const std::string& output, const std::string& shown, bool selectedOnly) {
@@ -117,8 +132,10 @@ int convertOne(CommandContext& context, const ConvertOptions& options) {
     if (!options.selection.empty() && !selectOnly(context, scene, options.selection)) return 1;
     {
         WritableForNow writable(options.force ? readOnly : std::vector<std::string>());
-        if (!exportScene(context, *entry, scene, output, shown, !options.selection.empty()))
+        if (!exportScene(context, *entry, scene, output, shown, !options.selection.empty())) {
+            if (!options.force) tellReadOnlyCause(context, watch, shown);
             return 1;
+        }
     }
 
     const std::vector<OutputWatch::Written> written = watch.written();

@@ -24,10 +24,16 @@ std::map<std::string, FolderFile> OutputWatch::list() const {
     return files;
 }
 
+std::vector<std::string> OutputWatch::readOnlyNames() const {
+    std::vector<std::string> names;
+    for (const auto& [name, file] : before_)
+        if (file.readOnly) names.push_back(name);
+    return names;
+}
+
 std::vector<std::string> OutputWatch::readOnlyFiles() const {
     std::vector<std::string> files;
-    for (const auto& [name, file] : before_) {
-        if (!file.readOnly) continue;
+    for (const std::string& name : readOnlyNames()) {
         const auto [sub, own] = splitPath(name);
         files.push_back(pathInFolder(sub.empty() ? folder_ : pathInFolder(folder_, sub), own));
     }

@@ -16,6 +16,8 @@ class OutputWatch {
 
     // The listed files without write permission, as paths, sorted.
     std::vector<std::string> readOnlyFiles() const;
+    // The same named as written() names files.
+    std::vector<std::string> readOnlyNames() const;
     // Whether the output itself was listed without write permission.
     bool outputIsReadOnly() const;
 

@@ -70,11 +70,18 @@ TEST_F(SafeOutput, AReadOnlyFileIsReplacedOnlyWithForce) {
         fs::permissions(folder_ / target, fs::perms(0444));
         PlughostRun run = runPlughost({"convert", demoDocument.string(), output}, folder_.path());
         EXPECT_EQ(run.exitCode, 1);
-        EXPECT_EQ(run.errorLines(), 1) << run.err;
-        if (target == "out.lwo")
+        if (target == "out.lwo") {
             EXPECT_EQ(run.err, "plughost: 'out.lwo' is read-only; --force replaces it\n");
-        else
-            EXPECT_NE(run.err.find("canopy.lwo': Permission denied"), std::string::npos) << run.err;
+        } else {
+            // The exporter's reason, then what to do about it.
+            EXPECT_EQ(run.errorLines(), 2) << run.err;
+            EXPECT_NE(run.err.find("canopy.lwo': Permission denied\n"), std::string::npos)
+                << run.err;
+            EXPECT_NE(
+                run.err.find("\nplughost: '" + target + "' is read-only; --force replaces it\n"),
+                std::string::npos)
+                << run.err;
+        }
         EXPECT_EQ(readBytes(folder_ / target), "old");
         EXPECT_FALSE(fs::exists(folder_ / "scene" / "s.lws"))
             << "a refused scene is not written in part";
