@@ -1,8 +1,11 @@
 // Builds a read scene into the host: conventions, materials, one node per object, hierarchy.
 #include "host/mesh_builder.h"
 
+#include <cstdint>
+
 #include "host/host_mesh_fill.h"
 #include "host/material_builder.h"
+#include "model/stage_progress.h"
 #include "passes/axes.h"
 #include "passes/hierarchy.h"
 #include "passes/import_cleanup.h"
@@ -84,9 +87,17 @@ int build(Scene& scene, ImpInterface* importer, Interface* host, bool consume) {
     MultiMtl* multi = buildHostMaterials(scene, host);
     bool multiAssigned = false;
     bool complete = true;
-    for (int i = 0; i < scene.objectCount && complete; ++i)
+    // The objects' polygons measure the stage: a polygon is built in about the same time in any
+    // object.
+    std::uint64_t polygons = 0, built = 0;
+    for (int i = 0; i < scene.objectCount; ++i)
+        polygons += std::uint64_t(scene.objects[i].polygonCount) + 1;
+    for (int i = 0; i < scene.objectCount && complete; ++i) {
+        built += std::uint64_t(scene.objects[i].polygonCount) + 1;
         complete = buildObject(scene.objects[i], importer, multi, scene.materialCount,
                                multiAssigned, consume);
+        stage_progress::tell(built, polygons);
+    }
     if (complete) linkHierarchy(scene);
     // A multi-material no node took would be left to nobody.
     if (multi && !multiAssigned) multi->DeleteMe();

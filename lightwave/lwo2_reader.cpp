@@ -8,6 +8,7 @@
 #include "lightwave/lwo3_surface.h"
 #include "lightwave/object_form.h"
 #include "lightwave/reader_finish.h"
+#include "model/stage_progress.h"
 #include "platform/last_error.h"
 
 namespace {
@@ -90,6 +91,7 @@ bool readLayeredObject(const std::uint8_t* data, std::size_t size, Scene& scene,
     const bool lwo3 = formType == id4Code("LWO3");
     Lwo2Reading reading(scene);
     reading.nestedDamage.fileStart = data;
+    std::uint64_t bytesRead = 0;
     // Tags and surfaces first, so polygons can be tagged; geometry next, so vertex maps and clips
     // find every polygon and every surface's clip number.
     for (int pass = 1; pass <= 3; ++pass) {
@@ -102,7 +104,11 @@ bool readLayeredObject(const std::uint8_t* data, std::size_t size, Scene& scene,
             const ChunkReader read = readerFor(pass, chunk.id, lwo3);
             if (!read) continue;
             ByteReader content = chunk.content();
-            if (read(reading, content, chunk.length) != (long long)chunk.length) {
+            const long long consumed = read(reading, content, chunk.length);
+            // Each chunk read is a step of the reading stage, whichever pass reads it.
+            bytesRead += chunk.length + 8;  // with the chunk's header
+            stage_progress::tell(bytesRead, size);
+            if (consumed != (long long)chunk.length) {
                 if (reading.nestedDamage.found())
                     setLastFailure(reading.nestedDamage.reason.c_str());
                 else
@@ -111,6 +117,7 @@ bool readLayeredObject(const std::uint8_t* data, std::size_t size, Scene& scene,
             }
         }
     }
+    stage_progress::tell(size, size);  // chunks no pass reads were passed over
     finishObjectScene(scene);
     return true;
 }

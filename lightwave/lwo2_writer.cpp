@@ -1,10 +1,12 @@
 #include "lightwave/lwo2_writer.h"
 
+#include <cstdint>
 #include <new>
 #include <string>
 
 #include "lightwave/lwo2_write_parts.h"
 #include "lightwave/staged_files.h"
+#include "model/stage_progress.h"
 #include "passes/axes.h"
 #include "passes/cleanup.h"
 #include "passes/hierarchy.h"
@@ -115,12 +117,20 @@ bool prepareForLwo2(Scene& working) {
 }
 
 // Streams the converted scene: the FORM with its form type, then tags, layers, clips, surfaces.
-bool streamLwo2(const Scene& scene, ByteSink& sink) {
+// With `tellProgress` each layer is a step of the writing stage, measured by its polygons.
+bool streamLwo2(const Scene& scene, ByteSink& sink, bool tellProgress) {
     ChunkStream out(sink);
     out.beginChunk("FORM");
     out.appendId4("LWO2");
     writeTags(scene, out);
-    for (int j = 0; j < scene.objectCount; ++j) writeLayer(scene, j, out);
+    std::uint64_t polygons = 0, written = 0;
+    for (int j = 0; j < scene.objectCount; ++j)
+        polygons += std::uint64_t(scene.objects[j].polygonCount) + 1;
+    for (int j = 0; j < scene.objectCount; ++j) {
+        writeLayer(scene, j, out);
+        written += std::uint64_t(scene.objects[j].polygonCount) + 1;
+        if (tellProgress) stage_progress::tell(written, polygons);
+    }
     for (int i = 0; i < scene.textureCount; ++i) writeClip(scene.textures[i], i + 1, out);
     for (int m = 0; m < scene.materialCount; ++m) writeSurface(scene.materials[m], out);
     out.endChunk();
@@ -138,7 +148,7 @@ bool stageLwo2File(const char* path, Scene& working) {
         if (!prepareForLwo2(working)) return false;
         StagedFiles files;
         return files.stage(path, [&](StagedFiles::Output& out) {
-            return streamLwo2(working, out);
+            return streamLwo2(working, out, true);
         }) && files.commit();
     } catch (const std::bad_alloc&) {
         setLastFailure("out of memory");
@@ -149,7 +159,7 @@ bool stageLwo2File(const char* path, Scene& working) {
 }  // namespace
 
 bool encodeLwo2Consuming(Scene& working, ByteSink& out) {
-    return referencesChecked(working) && prepareForLwo2(working) && streamLwo2(working, out);
+    return referencesChecked(working) && prepareForLwo2(working) && streamLwo2(working, out, false);
 }
 
 bool writeLwo2FileConsuming(const char* path, Scene& working) {

@@ -15,6 +15,7 @@
 #include "lightwave/lws_working_scene.h"
 #include "lightwave/staged_files.h"
 #include "model/paths.h"
+#include "model/stage_progress.h"
 #include "passes/hierarchy.h"
 #include "platform/last_error.h"
 #include "platform/platform.h"
@@ -246,6 +247,8 @@ bool writeLwsFile(const char* path, const Scene& scene) {
                 }))
                 return false;
             working.reset();
+            // Each object file is a step of the writing stage.
+            stage_progress::tell(std::uint64_t(i) + 1, std::uint64_t(scene.objectCount));
         }
 
         copyMotionScene(scene, working);

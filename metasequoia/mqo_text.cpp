@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "model/paths.h"
+#include "model/stage_progress.h"
 
 namespace {
 
@@ -130,6 +131,8 @@ bool MqoInput::readMore(std::size_t wanted) {
         return false;
     }
     length_ = std::max(length_, start_ + size_);
+    // Each block read from the file is a step of the reading stage.
+    stage_progress::tell(start_ + size_, length_);
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -303,6 +304,84 @@ TEST_F(ImportDriver, NewerFormatsAreRefusedUnlessTheSettingsFileTurnsThemOn) {
         delete importer;
     }
     setDebugOutput(nullptr);
+}
+
+// What the host's progress bar is told: each stage of a call, then that stage's percentage.
+class RecordedProgress : public ProgressDisplay {
+  public:
+    void show(const std::string& task, const std::string& stage, int percent) override {
+        if (!stage.empty()) reports.push_back({task + ": " + stage, percent});
+    }
+    void hide() override {}
+    std::vector<std::pair<std::string, int>> reports;  // stage, percent (-1: none told)
+};
+
+// A Metasequoia document of `objects` grids of 20 x 20 quads, about 25 KiB each.
+std::string gridsDocument(int objects) {
+    std::string text = "Metasequoia Document\nFormat Text Ver 1.0\n\n";
+    for (int o = 0; o < objects; ++o) {
+        text += "Object \"grid" + std::to_string(o) + "\" {\n\tvertex 441 {\n";
+        for (int y = 0; y <= 20; ++y)
+            for (int x = 0; x <= 20; ++x)
+                text += "\t\t" + std::to_string(x) + " " + std::to_string(y) + " " +
+                        std::to_string(o) + "\n";
+        text += "\t}\n\tface 400 {\n";
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 20; ++x) {
+                const int a = y * 21 + x;
+                text += "\t\t4 V(" + std::to_string(a) + " " + std::to_string(a + 1) + " " +
+                        std::to_string(a + 22) + " " + std::to_string(a + 21) + ")\n";
+            }
+        text += "\t}\n}\n";
+    }
+    return text + "Eof\n";
+}
+
+// Per stage in the order shown: the percentages told, in several steps that rise to 100.
+void expectStagesRiseToTheWhole(const std::vector<std::pair<std::string, int>>& reports,
+                                const std::vector<std::string>& stages) {
+    std::vector<std::string> shown;
+    std::map<std::string, std::vector<int>> percents;
+    for (const auto& [stage, percent] : reports) {
+        if (shown.empty() || shown.back() != stage) shown.push_back(stage);
+        if (percent >= 0) percents[stage].push_back(percent);
+    }
+    EXPECT_EQ(shown, stages);
+    for (const std::string& stage : stages) {
+        SCOPED_TRACE(stage);
+        const std::vector<int>& told = percents[stage];
+        ASSERT_FALSE(told.empty());
+        EXPECT_TRUE(std::is_sorted(told.begin(), told.end()));
+        EXPECT_GE(told.front(), 0);
+        EXPECT_EQ(told.back(), 100);
+        EXPECT_GE(told.size(), 3u) << "told in steps, not only at the end";
+    }
+}
+
+TEST_F(ImportDriver, EveryStageTellsItsPercentageUpToTheWhole) {
+    writeFile(folder_ / "grids.mqo", gridsDocument(48));  // over 1 MiB: read in several blocks
+    PluginLibrary ostrevan(OSTREVAN_PATH);
+    HostScene host;
+    RecordedProgress progress;
+    host.SetProgressDisplay(&progress);
+    HostImport import(host);
+    ASSERT_EQ(ostrevan.importer()->DoImport((folder_ / "grids.mqo").c_str(), &import, &host), 1);
+    delete ostrevan.importer();
+    expectStagesRiseToTheWhole(progress.reports,
+                               {"Import: reading", "Import: building the host scene"});
+
+    for (const Exporter& e : kExporters) {
+        SCOPED_TRACE(e.path);
+        PluginLibrary library(e.path);
+        ExpInterface unused;
+        RecordedProgress exported;
+        host.SetProgressDisplay(&exported);
+        const std::string out = (folder_ / "out").string() + e.extension;
+        ASSERT_EQ(library.exporter()->DoExport(out.c_str(), &unused, &host, FALSE, 0), 1);
+        delete library.exporter();
+        expectStagesRiseToTheWhole(exported.reports,
+                                   {"Export: capturing the scene", "Export: writing"});
+    }
 }
 
 }  // namespace
