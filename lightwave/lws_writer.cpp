@@ -1,6 +1,7 @@
 #include "lightwave/lws_writer.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -67,6 +68,16 @@ void envelope(SceneText& out, int channel, const char* keyLine) {
     out.line("}");
 }
 
+// Appends `value` as printf's "%f" writes it: six decimals, correctly rounded, "-0.000000",
+// "inf" and "nan" alike. A scene writes nine such keys per object, and printf takes several
+// times as long for each.
+void appendFixed(std::string& text, double value) {
+    char digits[400];  // the largest double has 309 digits before the point
+    const std::to_chars_result end =
+        std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, 6);
+    text.append(digits, end.ptr);
+}
+
 void objectBlock(SceneText& out, const Scene& scene, int index, const std::string& stem,
                  double keyTime) {
     const SceneObject& object = scene.objects[index];
@@ -78,10 +89,14 @@ void objectBlock(SceneText& out, const Scene& scene, int index, const std::strin
     out.line("ShowObject 6 3");
     out.line("ObjectMotion");
     out.line("NumChannels 9");
+    std::string key;
     for (int c = 0; c < 9; ++c) {
-        char key[160];
-        std::snprintf(key, sizeof key, "  Key %f %f 0 0 0 0 0 0 0", double(values[c]), keyTime);
-        envelope(out, c, key);
+        key = "  Key ";
+        appendFixed(key, double(values[c]));
+        key += ' ';
+        appendFixed(key, keyTime);
+        key += " 0 0 0 0 0 0 0";
+        envelope(out, c, key.c_str());
     }
     out.line("");
     // Items are numbered in hexadecimal after the item type digit 1; a parent that is not another

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -154,6 +156,49 @@ TEST_F(LwsWriter, WritesTheSceneTextExactly) {
         float first[3];
         readVec12(pnts, first, 1);
         EXPECT_EQ(first[0], name == std::string("Root") ? 0.0f : 5.0f);
+    }
+}
+
+// The keys are written as printf's "%f" writes them, for values where formatting goes wrong first:
+// halfway cases, the largest and smallest floats, signed zeros, infinities and NaN.
+TEST_F(LwsWriter, KeyValuesAreWrittenAsPrintfWritesThem) {
+    const float values[] = {0.0f,
+                            -0.0f,
+                            0.5f,
+                            -2.5f,
+                            1.0000005f,
+                            0.0000005f,
+                            -0.0000015f,
+                            0.1234565f,
+                            123456.7890625f,
+                            3.4028235e38f,
+                            -1.17549435e-38f,
+                            1e-45f,
+                            HUGE_VALF,
+                            -HUGE_VALF,
+                            std::nanf(""),
+                            16777217.0f,
+                            0.9999995f,
+                            -999999.9375f};
+    Scene scene;
+    scene.framesPerSecond = 30.0f;
+    scene.time = 45;
+    for (float value : values) {
+        const int object = scene.addObject("Part");
+        addTriangle(scene, object, 0.0f);
+        scene.objects[object].transform.localPosition.set(value, 0.0f, 0.0f);
+    }
+    ASSERT_TRUE(writeLwsFile(path.c_str(), scene));
+    const std::string text = readText(path);
+    std::size_t at = 0;
+    for (float value : values) {
+        char expected[128];
+        std::snprintf(expected, sizeof expected, "Channel 0\r\n{ Envelope\r\n  1\r\n  Key %f %f 0",
+                      double(value), double(45.0f / 30.0f));
+        at = text.find("Channel 0\r\n", at);
+        ASSERT_NE(at, std::string::npos);
+        EXPECT_EQ(text.substr(at, std::strlen(expected)), expected) << value;
+        ++at;
     }
 }
 
