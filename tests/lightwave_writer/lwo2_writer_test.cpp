@@ -450,6 +450,12 @@ TEST_F(Lwo2Writer, AStreamedFileHoldsTheBytesEncodedInMemory) {
     ASSERT_TRUE(writeLwo2File(path.c_str(), scene));
     const std::string written = readText(path);
     EXPECT_TRUE(std::vector<std::uint8_t>(written.begin(), written.end()) == expected);
+    // The object exporter's form, which converts the scene it is given in place, writes the same.
+    Scene taken;
+    taken.copyFrom(scene);
+    const std::string takenPath = dir.file("taken.lwo");
+    ASSERT_TRUE(writeLwo2FileConsuming(takenPath.c_str(), taken));
+    EXPECT_TRUE(readText(takenPath) == written);
     EXPECT_EQ(chunkSequence(readLwo2Chunks(path)),
               (std::vector<std::string>{"TAGS", "LAYR", "PNTS", "BBOX", "VMAP TXUV", "VMAP RGBA",
                                         "VMAP PICK", "POLS", "PTAG PART", "PTAG SURF", "VMAD TXUV",
