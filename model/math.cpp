@@ -1,6 +1,7 @@
 #include "model/math.h"
 
 #include <cmath>
+#include <cstring>
 
 Vec3& Vec3::operator+=(const Vec3& o) {
     x += o.x;
@@ -77,8 +78,10 @@ Mat4::Mat4(float m00, float m01, float m02, float m03, float m10, float m11, flo
     : m{{m00, m01, m02, m03}, {m10, m11, m12, m13}, {m20, m21, m22, m23}, {m30, m31, m32, m33}} {}
 
 void Mat4::identity() {
-    for (int i = 0; i < 4; ++i)
-        for (int j = 0; j < 4; ++j) m[i][j] = i == j ? 1.0f : 0.0f;
+    // Copied whole: every default record holds a few matrices, and scenes of thousands of objects
+    // make and drop records by the ten thousand.
+    static constexpr float unit[4][4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};
+    std::memcpy(m, unit, sizeof m);
 }
 
 void Mat4::set16(const float values[16]) {

@@ -24,9 +24,10 @@ bool resizeArray(T*& items, int count, int& capacity, int n) {
 
 }  // namespace
 
-SceneObject::~SceneObject() { reset(); }  // reset releases every owned string and array
+// Only the owned strings and arrays: the values go with the record.
+SceneObject::~SceneObject() { releaseOwned(); }
 
-void SceneObject::reset() {
+void SceneObject::releaseOwned() {
     releaseText(name);
     releasePoints();
     record_storage::release(edges);
@@ -35,6 +36,10 @@ void SceneObject::reset() {
     record_storage::release(normals);
     record_storage::release(keys);
     releaseColors();
+}
+
+void SceneObject::reset() {
+    releaseOwned();
     hostNode = nullptr;
     parent = -1;
     reserved0 = 0;

@@ -82,6 +82,8 @@ class SceneObject {
 
   private:
     friend void relocate(SceneObject& dst, SceneObject& src);
+    // Frees the name and every record array (reset does so, then restores the default values).
+    void releaseOwned();
     // Moves a polygon's values and corner storage to another slot. Both slots must belong to
     // this object, whose pool holds the corners: a polygon cannot move to another object this
     // way (takePolygon copies what comes from elsewhere).
