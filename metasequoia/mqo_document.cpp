@@ -128,12 +128,16 @@ long long countAfter(std::string_view line, std::string_view keyword) {
     return scanInteger(line, position, count) ? count : 0;
 }
 
-int plausibleCount(const MqoReader& reader, long long statedCount, std::size_t bytesPerEntry,
+int plausibleCount(MqoReader& reader, long long statedCount, std::size_t bytesPerEntry,
                    int alreadyHeld) {
     if (statedCount <= 0) return 0;
-    const long long fits = static_cast<long long>(reader.input.remaining() / bytesPerEntry);
+    const std::size_t from = std::max(reader.input.position(), reader.claimedUntil);
+    const std::size_t unclaimed = reader.input.length() > from ? reader.input.length() - from : 0;
+    const long long fits = static_cast<long long>(unclaimed / bytesPerEntry);
     const long long room = static_cast<long long>(INT_MAX) - alreadyHeld;
-    return static_cast<int>(std::max(0LL, std::min({statedCount, fits, room})));
+    const long long count = std::max(0LL, std::min({statedCount, fits, room}));
+    reader.claimedUntil = from + static_cast<std::size_t>(count) * bytesPerEntry;
+    return static_cast<int>(count);
 }
 
 namespace {

@@ -37,6 +37,9 @@ struct MqoReader {
     std::vector<int> latestWithChainLength;
     // What the document states against what it held, for the warnings about a document cut short.
     MqoCompleteness completeness;
+    // Document position up to which the lists read so far have claimed the bytes for their
+    // reservations (see plausibleCount).
+    std::size_t claimedUntil = 0;
 
     int readLine() {
         const int read = input.readLine(line, lineStorage);
@@ -61,6 +64,10 @@ long long countAfter(std::string_view line, std::string_view keyword);
 
 // How many more entries to reserve for a stated count when each takes at least `bytesPerEntry`
 // bytes of what is left of the document, so a false count cannot reserve more than the file can
-// fill. The result keeps `alreadyHeld` plus it within the range of int.
-int plausibleCount(const MqoReader& reader, long long statedCount, std::size_t bytesPerEntry,
+// fill. The entries claim their bytes: a later list counts only the bytes after the claimed ones,
+// so that many lists stating false counts reserve no more in all than the file can fill (each
+// counting the same rest of the file again would reserve the square of its size). A true count
+// claims no more than its own list's bytes. The result keeps `alreadyHeld` plus it within the
+// range of int.
+int plausibleCount(MqoReader& reader, long long statedCount, std::size_t bytesPerEntry,
                    int alreadyHeld);

@@ -1,6 +1,7 @@
 // Face lists: two-corner faces become edges, faces of three or more corners polygons whose corner
 // order is the reverse of the document's, with material, texture coordinates and corner colours.
 // "Format Text Ver 1.0" stops at four corners; Ver 1.1 documents also hold faces of five and more.
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <vector>
@@ -140,7 +141,11 @@ void readFaces(MqoReader& reader, int objectIndex) {
     if (extra > object.polygonCapacity - object.polygonCount)
         object.resizePolygons(object.polygonCount + extra);
     UvReservation uvReservation;
-    uvReservation.pending = plausibleCount(reader, 4LL * extra, minimumUvBytes, object.uvCount);
+    // Four texture coordinates a face at most, each taking some of what is left of the document;
+    // bounded by the faces, which claimed their bytes, so they claim none of their own.
+    uvReservation.pending = int(
+        std::min({4LL * extra, static_cast<long long>(reader.input.remaining() / minimumUvBytes),
+                  static_cast<long long>(INT_MAX) - object.uvCount}));
     reader.completeness.openList("faces", stated);
     FaceValues values;
     while (reader.readLine() == 0) {

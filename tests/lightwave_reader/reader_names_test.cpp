@@ -32,7 +32,8 @@ TEST(ReaderNames, LookUpsAnswerAsTheScenesScans) {
         // Every later material of a name, after the first, in index order.
         for (const std::string& name : asked) {
             std::vector<int> later;
-            for (int m = scene.findMaterial(name.c_str()) + 1; m > 0 && m < scene.materialCount; ++m)
+            for (int m = scene.findMaterial(name.c_str()) + 1; m > 0 && m < scene.materialCount;
+                 ++m)
                 if (name == scene.materials[m].name) later.push_back(m);
             EXPECT_EQ(names.laterMaterials(name), later) << name;
         }

@@ -2,11 +2,13 @@
 #include <dirent.h>
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <string>
 
+#include "metasequoia/mqo_document_reader.h"
 #include "mqo_fixture.h"
 
 namespace {
@@ -221,6 +223,31 @@ TEST(MqoReader, StatedCountsDoNotReserveMoreThanTheFileHolds) {
 }  // namespace
 
 namespace {
+
+// Lists stating false counts reserve no more in all than the rest of the document can fill: each
+// counting the same rest again, a document of many such lists reserved its length squared.
+TEST(MqoReader, ReservationsClaimTheBytesTheyCount) {
+    const std::string document = mqoDocument(std::string(10000, '\n'));
+    MqoInput input(document.data(), document.size());
+    Scene scene;
+    MqoReader reader(input, scene);
+    std::string line;
+    ASSERT_EQ(input.readLine(line), 0);  // at the second line, 21 bytes in
+    const long long rest = (long long)(document.size() - input.position());
+    long long reserved = 0;
+    for (int list = 0; list < 50; ++list) reserved += plausibleCount(reader, 2000000000, 2, 0);
+    EXPECT_EQ(reserved, rest / 2);
+    // A true count claims only its own entries' bytes; later ones still find the rest.
+    MqoInput again(document.data(), document.size());
+    MqoReader honest(again, scene);
+    EXPECT_EQ(plausibleCount(honest, 100, 2, 0), 100);
+    EXPECT_EQ(plausibleCount(honest, 100, 2, 0), 100);
+    EXPECT_EQ(plausibleCount(honest, 2000000000, 1, 0), (long long)document.size() - 400);
+    // Held entries keep the total within int.
+    MqoInput third(document.data(), document.size());
+    MqoReader nearFull(third, scene);
+    EXPECT_EQ(plausibleCount(nearFull, 100, 1, INT_MAX - 10), 10);
+}
 
 TEST(MqoReader, DemoDocument) {
     Scene scene;
