@@ -72,9 +72,11 @@ class StagedFiles {
     bool close(std::FILE* file, const std::string& temporary, const std::string& target, int error,
                bool good);
 
-    // The stream buffer of the file being written (one at a time). Given to the stream, it also
-    // spares the system call that would ask the file system for a buffer size, once per file.
-    std::vector<char> streamBuffer_ = std::vector<char>(std::size_t(64) << 10);
+    // The stream buffer of the file being written (one at a time). Given to the stream, it spares
+    // the system call that would ask the file system for a buffer size, once per file; it has the
+    // size file systems report (4 KiB), so the writer's larger pieces still go straight to the
+    // system instead of being copied through it.
+    std::vector<char> streamBuffer_ = std::vector<char>(std::size_t(4) << 10);
 
     struct Staged {
         std::string temporary;
