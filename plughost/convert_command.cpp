@@ -1,11 +1,15 @@
 #include "plughost/convert_command.h"
 
 #include <CLI/CLI.hpp>
+#include <cctype>
 #include <filesystem>
+#include <map>
 
+#include "lightwave/lws_object_names.h"
 #include "platform/last_error.h"
 #include "plughost/command_line.h"
 #include "plughost/file_identity.h"
+#include "plughost/folder_files.h"
 #include "plughost/import_file.h"
 #include "plughost/output_watch.h"
 #include "plughost/progress_line.h"
@@ -79,6 +83,38 @@ void tellReadOnlyCause(CommandContext& context, const OutputWatch& watch,
     }
 }
 
+std::string lowerAscii(std::string text) {
+    for (char& c : text) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// Whether a scene written to `output` may replace the input with one of its object files: the
+// input is the file of its name in the scene's "Object" folder, and that name is one the scene
+// writer may give an object of these nodes: a node's name as a file name, or, where n nodes share
+// one, that name with "_2" ... "_n" (letter case aside, as the writer compares names).
+bool sceneMayReplaceInput(HostScene& scene, const std::string& input, const std::string& output) {
+    const fs::path inputName = fs::path(input).filename();
+    if (lowerAscii(inputName.extension().string()) != ".lwo") return false;
+    const std::string objectFile = pathInFolder(
+        pathInFolder(fs::path(output).parent_path().string(), "Object"), inputName.string());
+    FileIdentity in, there;
+    if (!identityOf(input, in) || !identityOf(objectFile, there) || in.device != there.device ||
+        in.number != there.number)
+        return false;
+    const std::string stem = lowerAscii(inputName.stem().string());
+    std::map<std::string, long long> nodesNamed;
+    for (INode* node : scene.NodesInOrder())
+        ++nodesNamed[lowerAscii(sanitizedFileStem(node->GetName()))];
+    if (nodesNamed.count(stem)) return true;
+    const std::size_t cut = stem.rfind('_');
+    if (cut == std::string::npos || cut + 1 == stem.size() || stem[cut + 1] == '0' ||
+        stem.size() - cut > 10 ||
+        stem.find_first_not_of("0123456789", cut + 1) != std::string::npos)
+        return false;
+    const auto named = nodesNamed.find(stem.substr(0, cut));
+    return named != nodesNamed.end() && std::stoll(stem.substr(cut + 1)) <= named->second;
+}
+
 // The export of the host scene to `output`; false after one error line.
 bool exportScene(CommandContext& context, const PluginEntry& entry, HostScene& scene,
                  const std::string& output, const std::string& shown, bool selectedOnly) {
@@ -126,10 +162,20 @@ int convertOne(CommandContext& context, const ConvertOptions& options) {
         return 1;
     }
 
+    // The import makes the input's folder the current one: the input is found by its whole path.
+    const std::string inputPath = absolutePath(input);
     HostScene scene;
     scene.SetProgressDisplay(&context.progress);
     if (!importInto(context, input, scene)) return 1;
     if (!options.selection.empty() && !selectOnly(context, scene, options.selection)) return 1;
+    if (lowerAscii(extensionOf(output)) == "lws" &&
+        sceneMayReplaceInput(scene, inputPath, output)) {
+        context.err
+            << "plughost: '" << input
+            << "' is the input file itself and may be one of the scene's object files; it is "
+               "not replaced\n";
+        return 1;
+    }
     {
         WritableForNow writable(options.force ? readOnly : std::vector<std::string>());
         if (!exportScene(context, *entry, scene, output, shown, !options.selection.empty())) {

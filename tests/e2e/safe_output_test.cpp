@@ -47,6 +47,38 @@ TEST_F(SafeOutput, TheInputItselfIsNeverReplaced) {
     }
 }
 
+// A scene's object files are outputs too: an input that one of them could be is refused before
+// anything is written. The demo's two objects named "wing" are written as wing.lwo and wing_2.lwo.
+TEST_F(SafeOutput, AnInputTheScenesObjectFileCouldBeIsNotReplaced) {
+    fs::create_directories(folder_ / "scene");
+    ASSERT_EQ(
+        runPlughost({"convert", demoDocument.string(), "scene/s.lws"}, folder_.path()).exitCode, 0);
+    const std::string scene = readBytes(folder_ / "scene" / "s.lws");
+    const std::string wing = readBytes(folder_ / "scene" / "Object" / "wing.lwo");
+    for (const std::string input : {"scene/Object/wing.lwo", "scene/Object/canopy.lwo"}) {
+        SCOPED_TRACE(input);
+        const std::string before = readBytes(folder_ / input);
+        const PlughostRun run =
+            runPlughost({"--quiet", "convert", input, "scene/s.lws"}, folder_.path());
+        EXPECT_EQ(run.exitCode, 1);
+        // After the import's warning about the demo's missing texture, where its object has one.
+        EXPECT_NE(run.err.find("plughost: '" + input +
+                               "' is the input file itself and may be one of the scene's object "
+                               "files; it is not replaced\n"),
+                  std::string::npos)
+            << run.err;
+        EXPECT_EQ(readBytes(folder_ / input), before);
+        EXPECT_EQ(readBytes(folder_ / "scene" / "s.lws"), scene);
+    }
+    // wing_2.lwo holds one object named "wing": its scene writes wing.lwo, never wing_2.lwo.
+    const std::string second = readBytes(folder_ / "scene" / "Object" / "wing_2.lwo");
+    const PlughostRun run = runPlughost(
+        {"--quiet", "convert", "scene/Object/wing_2.lwo", "scene/s.lws"}, folder_.path());
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(readBytes(folder_ / "scene" / "Object" / "wing_2.lwo"), second);
+    EXPECT_NE(readBytes(folder_ / "scene" / "Object" / "wing.lwo"), wing);
+}
+
 TEST_F(SafeOutput, AReplacedFileKeepsItsModeAndIsNamed) {
     for (unsigned mode : {0600u, 0640u, 0664u, 0755u}) {
         SCOPED_TRACE(mode);
