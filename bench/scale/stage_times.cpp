@@ -2,9 +2,10 @@
 //   stage_times INPUT(.lwo|.mqo) OUTPUT.lwo
 // prints one line "read S build S capture S write S bytes N" (seconds; N = size of the written
 // LWO2 file), followed on the same line by each stage's processor time split into the user part
-// and the system part ("read_user S read_system S ..."). The benchmark script takes the writer's
-// throughput and the growth of each stage from these lines; the split shows whether a stage
-// grows in our own work or in the system's (mostly clearing fresh pages).
+// and the system part, and its page faults ("read_user S read_system S read_faults N ..."). The
+// benchmark script takes the writer's throughput and the growth of each stage from these lines;
+// the split shows whether a stage grows in our own work or in the system's (mostly clearing fresh
+// pages).
 #include <sys/resource.h>
 
 #include <chrono>
@@ -28,9 +29,11 @@ double since(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-// Processor seconds the process has used so far, in its own code and in the system for it.
+// Processor seconds the process has used so far, in its own code and in the system for it, and
+// the page faults the system served it (a fault that maps a huge page counts once).
 struct CpuTime {
     double user = 0, system = 0;
+    long faults = 0;
 };
 
 CpuTime cpuTime() {
@@ -39,7 +42,7 @@ CpuTime cpuTime() {
     const auto seconds = [](const timeval& t) {
         return double(t.tv_sec) + double(t.tv_usec) / 1e6;
     };
-    return {seconds(usage.ru_utime), seconds(usage.ru_stime)};
+    return {seconds(usage.ru_utime), seconds(usage.ru_stime), usage.ru_minflt + usage.ru_majflt};
 }
 
 // One stage: its wall time and its processor time.
@@ -58,7 +61,7 @@ bool timeStage(Stage& stage, Work work) {
     const bool ok = work();
     stage.seconds = since(start);
     const CpuTime after = cpuTime();
-    stage.cpu = {after.user - cpu.user, after.system - cpu.system};
+    stage.cpu = {after.user - cpu.user, after.system - cpu.system, after.faults - cpu.faults};
     return ok;
 }
 
@@ -106,8 +109,8 @@ int main(int argc, char** argv) {
     for (const Stage* stage : stages) std::printf("%s %.4f ", stage->name, stage->seconds);
     std::printf("bytes %ju", std::uintmax_t(std::filesystem::file_size(argv[2])));
     for (const Stage* stage : stages)
-        std::printf(" %s_user %.4f %s_system %.4f", stage->name, stage->cpu.user, stage->name,
-                    stage->cpu.system);
+        std::printf(" %s_user %.4f %s_system %.4f %s_faults %ld", stage->name, stage->cpu.user,
+                    stage->name, stage->cpu.system, stage->name, stage->cpu.faults);
     std::printf("\n");
     return 0;
 }
