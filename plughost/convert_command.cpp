@@ -98,8 +98,7 @@ bool sceneMayReplaceInput(HostScene& scene, const std::string& input, const std:
     const std::string objectFile = pathInFolder(
         pathInFolder(fs::path(output).parent_path().string(), "Object"), inputName.string());
     FileIdentity in, there;
-    if (!identityOf(input, in) || !identityOf(objectFile, there) || in.device != there.device ||
-        in.number != there.number)
+    if (!identityOf(input, in) || !identityOf(objectFile, there) || !in.sameFileAs(there))
         return false;
     const std::string stem = lowerAscii(inputName.stem().string());
     std::map<std::string, long long> nodesNamed;
@@ -150,8 +149,7 @@ int convertOne(CommandContext& context, const ConvertOptions& options) {
         return 1;
     }
     FileIdentity in, out;
-    if (identityOf(input, in) && identityOf(output, out) && in.device == out.device &&
-        in.number == out.number) {
+    if (identityOf(input, in) && identityOf(output, out) && in.sameFileAs(out)) {
         context.err << "plughost: '" << shown << "' is the input file itself; it is not replaced\n";
         return 1;
     }

@@ -14,6 +14,10 @@ struct FileIdentity {
         return device == o.device && number == o.number && modified == o.modified;
     }
     bool operator!=(const FileIdentity& o) const { return !(*this == o); }
+    // The same file, whenever it was last changed.
+    bool sameFileAs(const FileIdentity& o) const {
+        return device == o.device && number == o.number;
+    }
 };
 
 // The identity of the existing file `path`; false when it cannot be had.
