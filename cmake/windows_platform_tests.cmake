@@ -12,5 +12,6 @@ add_subdirectory(${googletest_source} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FRO
 foreach(target gtest gtest_main)
   set_target_properties(${target} PROPERTIES COMPILE_WARNING_AS_ERROR OFF)
 endforeach()
-add_executable(platform_tests ${CMAKE_SOURCE_DIR}/tests/platform/page_blocks_test.cpp)
+add_executable(platform_tests ${CMAKE_SOURCE_DIR}/tests/platform/durable_file_test.cpp
+                              ${CMAKE_SOURCE_DIR}/tests/platform/page_blocks_test.cpp)
 target_link_libraries(platform_tests PRIVATE platform hostsdk gtest_main)

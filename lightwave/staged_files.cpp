@@ -166,8 +166,8 @@ bool StagedFiles::commit() {
     // replaced back. The target itself is replaced in one step, so it is never missing.
     std::vector<Replaced> replaced;
     for (std::size_t i = 0; i < staged_.size(); ++i) {
-        Replaced old = keepOld(staged_[i].target);
-        if (!moveFileOver(staged_[i].temporary.c_str(), staged_[i].target.c_str())) {
+        Replaced old;
+        if (!putInPlace(staged_[i], old)) {
             const int error = errno;
             if (!old.keptAs.empty()) std::remove(old.keptAs.c_str());
             putBack(replaced);
@@ -183,6 +183,16 @@ bool StagedFiles::commit() {
     }
     staged_.clear();
     return true;
+}
+
+bool StagedFiles::putInPlace(const Staged& file, Replaced& old) {
+    // Most targets of an export of many files are new: the rename is tried as to a new name first,
+    // which asks nothing beforehand; only a file found there is kept aside and replaced.
+    old = Replaced{file.target, std::string(), false};
+    if (moveFileToNewName(file.temporary.c_str(), file.target.c_str())) return true;
+    if (errno != EEXIST) return false;
+    old = keepOld(file.target);
+    return moveFileOver(file.temporary.c_str(), file.target.c_str()) != 0;
 }
 
 StagedFiles::Replaced StagedFiles::keepOld(const std::string& target) {

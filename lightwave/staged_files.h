@@ -87,10 +87,13 @@ class StagedFiles {
     struct Replaced {
         std::string target;
         std::string keptAs;
-        bool existed;
+        bool existed = false;
     };
     static Replaced keepOld(const std::string& target);
     static void putBack(const std::vector<Replaced>& replaced);
+    // Renames the staged file over its target; `old` tells what was there. False (errno set) when
+    // it fails.
+    static bool putInPlace(const Staged& file, Replaced& old);
 
     std::vector<Staged> staged_;
 };

@@ -19,6 +19,10 @@ void startWritingToDisk(std::FILE* file, std::uint64_t offset, std::uint64_t len
 // permission bits. Nonzero on success; 0 with errno set otherwise (`to` is a folder, or a
 // read-only file: EACCES, for two).
 int moveFileOver(const char* from, const char* to);
+// Renames `from` to `to` where no file is: the checks that replacing a file needs are not made.
+// Fails with EEXIST when a file (or a link, or a folder) is at `to`, which is left as it was.
+// Nonzero on success; 0 with errno set otherwise.
+int moveFileToNewName(const char* from, const char* to);
 // Gives the existing file `existing` the second name `newName` in the same file system (a hard
 // link; `newName` must not exist). Nonzero on success; 0 with errno set otherwise, for one where
 // the file system has no such links.

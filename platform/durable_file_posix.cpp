@@ -4,7 +4,9 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <set>
+#include <string>
 
 #include "platform/durable_file.h"
 
@@ -30,24 +32,38 @@ bool flushFileAt(const char* path) {
     return good;
 }
 
+// The folder part of `path` ("" for a name alone).
+std::string folderOf(const char* path) {
+    const char* last = std::strrchr(path, '/');
+    return last ? std::string(path, std::size_t(last - path)) : std::string();
+}
+
 // Flushes the file system that holds `path` when it was not flushed yet; the file alone where
-// flushing a whole file system is not offered. The file is opened only for the flush itself, so
-// that an export of thousands of small files costs one status call for most of them.
-bool flushFileSystemOnce(const char* path, std::set<dev_t>& flushed) {
+// flushing a whole file system is not offered. The files of one folder are on one file system, so
+// only a folder's first file is asked for its device, and the file is opened only for the flush
+// itself: an export of thousands of small files into one folder asks nothing per file.
+bool flushFileSystemOnce(const char* path, std::set<std::string>& flushedFolders,
+                         std::set<dev_t>& flushedDevices) {
 #ifdef __linux__
+    std::string folder = folderOf(path);
+    if (flushedFolders.count(folder)) return true;
     struct stat status;
     if (stat(path, &status) != 0) return false;
-    if (flushed.count(status.st_dev)) return true;
-    const int fd = open(path, O_RDONLY);
-    if (fd < 0) return false;
-    const bool good = syncfs(fd) == 0;
-    const int error = errno;
-    close(fd);
-    errno = error;
-    if (good) flushed.insert(status.st_dev);
-    return good;
+    if (!flushedDevices.count(status.st_dev)) {
+        const int fd = open(path, O_RDONLY);
+        if (fd < 0) return false;
+        const bool good = syncfs(fd) == 0;
+        const int error = errno;
+        close(fd);
+        errno = error;
+        if (!good) return false;
+        flushedDevices.insert(status.st_dev);
+    }
+    flushedFolders.insert(std::move(folder));
+    return true;
 #else
-    (void)flushed;
+    (void)flushedFolders;
+    (void)flushedDevices;
     return flushFileAt(path);
 #endif
 }
@@ -55,10 +71,12 @@ bool flushFileSystemOnce(const char* path, std::set<dev_t>& flushed) {
 }  // namespace
 
 int flushFilesToDisk(const char* const* paths, int count) {
-    std::set<dev_t> flushed;
+    std::set<std::string> flushedFolders;
+    std::set<dev_t> flushedDevices;
     for (int i = 0; i < count; ++i) {
-        const bool good = count <= FilesFlushedOneByOne ? flushFileAt(paths[i])
-                                                        : flushFileSystemOnce(paths[i], flushed);
+        const bool good = count <= FilesFlushedOneByOne
+                              ? flushFileAt(paths[i])
+                              : flushFileSystemOnce(paths[i], flushedFolders, flushedDevices);
         if (!good) return 0;
     }
     return 1;
@@ -100,4 +118,19 @@ int moveFileOver(const char* from, const char* to) {
 
 int linkFileAs(const char* existing, const char* newName) {
     return existing && newName && link(existing, newName) == 0 ? 1 : 0;
+}
+
+int moveFileToNewName(const char* from, const char* to) {
+    if (!from || !to) return 0;
+#ifdef __linux__
+    if (renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0) return 1;
+    // A file system that cannot refuse to replace: whether a file is there is asked first.
+    if (errno != EINVAL && errno != ENOSYS) return 0;
+#endif
+    struct stat target;
+    if (lstat(to, &target) == 0) {
+        errno = EEXIST;
+        return 0;
+    }
+    return std::rename(from, to) == 0 ? 1 : 0;
 }

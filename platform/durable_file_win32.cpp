@@ -35,6 +35,16 @@ int moveFileOver(const char* from, const char* to) {
     return 0;
 }
 
+int moveFileToNewName(const char* from, const char* to) {
+    if (!from || !to) return 0;
+    if (MoveFileExA(from, to, MOVEFILE_WRITE_THROUGH)) return 1;
+    const DWORD error = GetLastError();
+    errno = error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS ? EEXIST
+            : error == ERROR_ACCESS_DENIED                              ? EACCES
+                                                                        : EIO;
+    return 0;
+}
+
 int linkFileAs(const char* existing, const char* newName) {
     if (!existing || !newName) return 0;
     if (CreateHardLinkA(newName, existing, nullptr)) return 1;

@@ -2,7 +2,8 @@
 
 #include "plughost/folder_files.h"
 
-std::vector<FolderFile> regularFilesIn(const std::string& folder) {
+std::vector<FolderFile> regularFilesIn(
+    const std::string& folder, const std::function<bool(const std::string& name)>& wantsStatus) {
     std::vector<FolderFile> files;
     WIN32_FIND_DATAA found;
     HANDLE search = FindFirstFileA(pathInFolder(folder, "*").c_str(), &found);
@@ -12,7 +13,10 @@ std::vector<FolderFile> regularFilesIn(const std::string& folder) {
         FolderFile file;
         file.name = found.cFileName;
         file.readOnly = (found.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0;
-        if (identityOf(pathInFolder(folder, file.name), file.identity)) files.push_back(file);
+        if (wantsStatus && !wantsStatus(file.name)) {
+            files.push_back(file);
+        } else if (identityOf(pathInFolder(folder, file.name), file.identity))
+            files.push_back(file);
     } while (FindNextFileA(search, &found));
     FindClose(search);
     return files;

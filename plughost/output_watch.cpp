@@ -13,13 +13,23 @@ std::pair<std::string, std::string> splitPath(const std::string& path) {
 
 OutputWatch::OutputWatch(const std::string& output) {
     std::tie(folder_, outputName_) = splitPath(output);
-    before_ = list();
+    before_ = list(false);
 }
 
-std::map<std::string, FolderFile> OutputWatch::list() const {
+std::map<std::string, FolderFile> OutputWatch::list(bool onlyListedBefore) const {
+    // A file that was not there before is written, whatever its identity: only the others are
+    // asked for theirs.
+    const auto listedBefore =
+        [&](const std::string& prefix) -> std::function<bool(const std::string&)> {
+        if (!onlyListedBefore) return nullptr;
+        return
+            [this, prefix](const std::string& name) { return before_.count(prefix + name) != 0; };
+    };
     std::map<std::string, FolderFile> files;
-    for (const FolderFile& file : regularFilesIn(folder_)) files[file.name] = file;
-    for (const FolderFile& file : regularFilesIn(pathInFolder(folder_, "Object")))
+    for (const FolderFile& file : regularFilesIn(folder_, listedBefore("")))
+        files[file.name] = file;
+    for (const FolderFile& file :
+         regularFilesIn(pathInFolder(folder_, "Object"), listedBefore("Object/")))
         files["Object/" + file.name] = file;
     return files;
 }
@@ -47,7 +57,7 @@ bool OutputWatch::outputIsReadOnly() const {
 
 std::vector<OutputWatch::Written> OutputWatch::written() const {
     std::vector<Written> files;
-    for (const auto& [name, file] : list()) {
+    for (const auto& [name, file] : list(true)) {
         const auto old = before_.find(name);
         if (old == before_.end() || old->second.identity != file.identity)
             files.push_back({name, old != before_.end()});

@@ -29,7 +29,8 @@ class OutputWatch {
     std::vector<Written> written() const;
 
   private:
-    std::map<std::string, FolderFile> list() const;
+    // `onlyListedBefore`: the status (identity, permissions) only of files listed before.
+    std::map<std::string, FolderFile> list(bool onlyListedBefore) const;
 
     std::string folder_;      // the output's folder
     std::string outputName_;  // the output's name in it
