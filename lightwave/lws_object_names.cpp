@@ -1,6 +1,5 @@
 #include "lightwave/lws_object_names.h"
 
-#include <cctype>
 #include <cstring>
 #include <unordered_map>
 #include <unordered_set>
@@ -14,11 +13,6 @@ constexpr std::size_t MaxStemBytes = 200;
 
 bool rejectedInFileName(unsigned char b) {
     return b < 0x20 || b == 0x7F || std::strchr("<>:\"/\\|?*", b) != nullptr;
-}
-
-std::string lowerAscii(std::string text) {
-    for (char& c : text) c = char(std::tolower(static_cast<unsigned char>(c)));
-    return text;
 }
 
 bool reservedDeviceName(const std::string& stem) {

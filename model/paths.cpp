@@ -44,3 +44,10 @@ std::string folderOfFile(const char* path) {
     return slash == std::string::npos ? std::string() : text.substr(0, slash + 1);
 #endif
 }
+
+std::string lowerAscii(std::string text) {
+    for (char& c : text) {
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    }
+    return text;
+}

@@ -13,3 +13,7 @@ bool directoryPart(const char* path, char* destination);
 // second byte of a Shift-JIS character excepted); elsewhere only "/" does and a backslash is an
 // ordinary file-name byte.
 std::string folderOfFile(const char* path);
+// `text` with the bytes of the ASCII letters A-Z lowered and every other byte as it is, whatever
+// the C locale says (a byte above 0x7F is never changed): for comparing file names and extensions
+// without regard to case.
+std::string lowerAscii(std::string text);

@@ -8,6 +8,7 @@
 #include <random>
 #include <thread>
 
+#include "model/paths.h"
 #include "plughost/child_processes.h"
 #include "plughost/content_formats.h"
 #include "plughost/convert_command.h"
@@ -124,9 +125,7 @@ int convertBatch(CommandContext& context, const ConvertOptions& options) {
                     << context.catalog.extensionList(true) << "\n";
         return 2;
     }
-    std::string extension = options.to;
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return char(std::tolower(c)); });
+    const std::string extension = lowerAscii(options.to);
     const bool scenes = extension == "lws";
 
     int skipped = 0;

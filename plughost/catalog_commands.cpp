@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <iomanip>
 
+#include "model/paths.h"
 #include "plughost/command_line.h"
 #include "plughost/commands.h"
 #include "plughost/suite_version.h"
@@ -59,9 +60,7 @@ CommandRun declareFormatsCommand(CLI::App& plughost) {
             context.out << (exporter ? "export:" : "import:") << "\n";
             for (const PluginEntry& e : context.catalog.entries()) {
                 if (e.exporter != exporter) continue;
-                std::string extension = "." + e.extension;
-                std::transform(extension.begin(), extension.end(), extension.begin(),
-                               [](unsigned char c) { return char(std::tolower(c)); });
+                const std::string extension = "." + lowerAscii(e.extension);
                 context.out << "  " << std::left << std::setw(6) << extension << std::setw(24)
                             << e.longDescription << e.file << "\n";
             }

@@ -1,11 +1,11 @@
 #include "plughost/convert_command.h"
 
 #include <CLI/CLI.hpp>
-#include <cctype>
 #include <filesystem>
 #include <map>
 
 #include "lightwave/lws_object_names.h"
+#include "model/paths.h"
 #include "platform/last_error.h"
 #include "plughost/command_line.h"
 #include "plughost/file_identity.h"
@@ -81,11 +81,6 @@ void tellReadOnlyCause(CommandContext& context, const OutputWatch& watch,
             context.err << "plughost: '" << shownAs(name, shown)
                         << "' is read-only; --force replaces it\n";
     }
-}
-
-std::string lowerAscii(std::string text) {
-    for (char& c : text) c = char(std::tolower(static_cast<unsigned char>(c)));
-    return text;
 }
 
 // Whether a scene written to `output` may replace the input with one of its object files: the

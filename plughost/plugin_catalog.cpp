@@ -1,11 +1,11 @@
 #include "plughost/plugin_catalog.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
 
+#include "model/paths.h"
 #include "plughost/plugin_library.h"
 
 namespace fs = std::filesystem;
@@ -19,12 +19,6 @@ using LibVersionFn = ULONG (*)();
 
 // More classes than this in one library is taken as a wrong answer, not a request.
 constexpr int kMaxClassesPerLibrary = 64;
-
-std::string lowerCase(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(),
-                   [](unsigned char c) { return char(std::tolower(c)); });
-    return s;
-}
 
 std::string hex(ULONG v) {
     char text[32];
@@ -63,7 +57,7 @@ bool PluginCatalog::loadFolder(const std::string& folder, std::vector<std::strin
     std::error_code ec;
     std::vector<fs::path> files;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        std::string ext = lowerCase(it->path().extension().string());
+        std::string ext = lowerAscii(it->path().extension().string());
         if (ext == ".dle" || ext == ".dli") files.push_back(it->path());
     }
     if (ec) {
@@ -74,7 +68,7 @@ bool PluginCatalog::loadFolder(const std::string& folder, std::vector<std::strin
     for (const fs::path& path : files) {
         std::string file = path.filename().string();
         std::string problem;
-        bool exporter = lowerCase(path.extension().string()) == ".dle";
+        bool exporter = lowerAscii(path.extension().string()) == ".dle";
         if (!loadLibrary(path.string(), file, exporter, problem))
             problems.push_back(file + ": " + problem);
     }
@@ -149,19 +143,19 @@ bool PluginCatalog::loadLibrary(const std::string& path, const std::string& file
 }
 
 const PluginEntry* PluginCatalog::find(const std::string& extension, bool exporter) const {
-    std::string wanted = lowerCase(extension);
+    std::string wanted = lowerAscii(extension);
     // Metasequoia's compressed documents are read by the importer of the documents they hold,
     // which offers the host only the one extension.
     if (!exporter && wanted == "mqoz") wanted = "mqo";
     for (const PluginEntry& e : entries_)
-        if (e.exporter == exporter && lowerCase(e.extension) == wanted) return &e;
+        if (e.exporter == exporter && lowerAscii(e.extension) == wanted) return &e;
     return nullptr;
 }
 
 std::string PluginCatalog::extensionList(bool exporters) const {
     std::string list;
     for (const PluginEntry& e : entries_)
-        if (e.exporter == exporters) list += (list.empty() ? "" : ", ") + lowerCase(e.extension);
+        if (e.exporter == exporters) list += (list.empty() ? "" : ", ") + lowerAscii(e.extension);
     return list.empty() ? "nothing (no plug-in loaded)" : list;
 }
 

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <filesystem>
 
+#include "model/paths.h"
 #include "plughost/command_line.h"
 #include "plughost/commands.h"
 #include "plughost/import_file.h"
@@ -41,9 +42,7 @@ bool parseSize(const std::string& text, RenderSettings& settings) {
 }
 
 bool endsInPng(const std::string& path) {
-    std::string ext = std::filesystem::path(path).extension().string();
-    for (char& c : ext) c = char(std::tolower(static_cast<unsigned char>(c)));
-    return ext == ".png";
+    return lowerAscii(std::filesystem::path(path).extension().string()) == ".png";
 }
 
 // The settings the options give; false after one error line.

@@ -87,3 +87,12 @@ TEST(FolderOfFile, SplitsAtThisSystemsSeparators) {
     }
     EXPECT_EQ(folderOfFile(nullptr), "");
 }
+
+// Only A-Z change: the bytes beside them in ASCII and every byte above 0x7F (a Shift-JIS lead byte,
+// half-width katakana, UTF-8) stay as they are.
+TEST(LowerAscii, LowersTheLettersAToZOnly) {
+    EXPECT_EQ(lowerAscii("Part.LWO"), "part.lwo");
+    EXPECT_EQ(lowerAscii("@AZ[`az{"), "@az[`az{");
+    EXPECT_EQ(lowerAscii("\xC0\xDE\x82\xA0\xC3\x89"), "\xC0\xDE\x82\xA0\xC3\x89");
+    EXPECT_EQ(lowerAscii(""), "");
+}
