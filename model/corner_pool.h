@@ -38,5 +38,8 @@ class CornerPool {
     std::vector<Chunk> chunks_;
     char* next_ = nullptr;
     std::size_t left_ = 0;  // bytes still free in the newest chunk
-    std::size_t nextChunkBytes_ = 1024;
+    // The first chunk stays under 1 KiB, where the C library serves it from its small bins: a
+    // request of 1 KiB or more first consolidates the freed blocks of its fast bins, which
+    // thousands of one-triangle objects, each with a pool, paid once per object.
+    std::size_t nextChunkBytes_ = 512;
 };
