@@ -15,11 +15,10 @@ struct FolderFile {
 };
 
 // The regular files directly in `folder` (none when it cannot be read), in no particular order.
-// Only the files `wantsStatus` names (all when it is empty) are asked for their identity and
-// permissions; the others are told regular by the listing alone where it can tell, their identity
-// and permissions left empty, so that listing thousands of new files asks nothing per file.
+// Only the files `wantsStatus` names are asked for their identity and permissions; the others are
+// told regular by the listing alone where it can tell, their identity and permissions left empty,
+// so that listing thousands of new files asks nothing per file.
 std::vector<FolderFile> regularFilesIn(
-    const std::string& folder,
-    const std::function<bool(const std::string& name)>& wantsStatus = nullptr);
+    const std::string& folder, const std::function<bool(const std::string& name)>& wantsStatus);
 // `folder` and `name` joined with the system's separator.
 std::string pathInFolder(const std::string& folder, const std::string& name);

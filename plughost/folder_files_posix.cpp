@@ -12,7 +12,7 @@ std::vector<FolderFile> regularFilesIn(
     while (const dirent* entry = readdir(listing)) {
         FolderFile file;
         file.name = entry->d_name;
-        if (entry->d_type == DT_REG && wantsStatus && !wantsStatus(file.name)) {
+        if (entry->d_type == DT_REG && !wantsStatus(file.name)) {
             files.push_back(file);
             continue;
         }

@@ -13,9 +13,7 @@ std::vector<FolderFile> regularFilesIn(
         FolderFile file;
         file.name = found.cFileName;
         file.readOnly = (found.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0;
-        if (wantsStatus && !wantsStatus(file.name)) {
-            files.push_back(file);
-        } else if (identityOf(pathInFolder(folder, file.name), file.identity))
+        if (!wantsStatus(file.name) || identityOf(pathInFolder(folder, file.name), file.identity))
             files.push_back(file);
     } while (FindNextFileA(search, &found));
     FindClose(search);

@@ -17,20 +17,17 @@ OutputWatch::OutputWatch(const std::string& output) {
 }
 
 std::map<std::string, FolderFile> OutputWatch::list(bool onlyListedBefore) const {
-    // A file that was not there before is written, whatever its identity: only the others are
-    // asked for theirs.
-    const auto listedBefore =
-        [&](const std::string& prefix) -> std::function<bool(const std::string&)> {
-        if (!onlyListedBefore) return nullptr;
-        return
-            [this, prefix](const std::string& name) { return before_.count(prefix + name) != 0; };
-    };
     std::map<std::string, FolderFile> files;
-    for (const FolderFile& file : regularFilesIn(folder_, listedBefore("")))
-        files[file.name] = file;
-    for (const FolderFile& file :
-         regularFilesIn(pathInFolder(folder_, "Object"), listedBefore("Object/")))
-        files["Object/" + file.name] = file;
+    for (const std::string sub : {"", "Object/"}) {
+        // A file that was not there before is written, whatever its identity: only the others
+        // are asked for theirs.
+        const auto wantsStatus = [&](const std::string& name) {
+            return !onlyListedBefore || before_.count(sub + name) != 0;
+        };
+        const std::string folder = sub.empty() ? folder_ : pathInFolder(folder_, "Object");
+        for (const FolderFile& file : regularFilesIn(folder, wantsStatus))
+            files[sub + file.name] = file;
+    }
     return files;
 }
 
